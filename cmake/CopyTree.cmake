@@ -1,0 +1,18 @@
+# Lays the shipped files into the install tree at build time. Program data
+# (data/, html/) follows the sources; the user's own folders (user/, objects/)
+# get a file only while they do not have it, so edits made while running survive.
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
+foreach(f IN LISTS files)
+  if(f MATCHES "(^|/)\\.gitkeep$")
+    continue()
+  endif()
+  if(f MATCHES "^(user|objects)/" AND EXISTS ${DST}/${f})
+    continue()
+  endif()
+  get_filename_component(dir ${DST}/${f} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SRC}/${f} ${DST}/${f})
+endforeach()
+foreach(d data/highlighters user html objects plugins/tagloom plugins/weaverslave plugins/eps preview)
+  file(MAKE_DIRECTORY ${DST}/${d})
+endforeach()
