@@ -129,3 +129,13 @@ void MemoryBuffer::endUndoAction()
         m_changedInGroup = false;
     }
 }
+
+void MemoryBuffer::setLineEnd(LineEnd format)
+{
+    if (format == m_lineEnd)
+        return;
+    m_lineEnd = format;
+    m_text = convertLineEnds(m_text, format);
+    m_caret = qMin(m_caret, length());
+    m_anchor = qMin(m_anchor, length());
+}

@@ -41,6 +41,11 @@ public:
     virtual bool isModified() const = 0;
     virtual void setModified(bool modified) = 0;
     virtual LineEnd lineEnd() const = 0;
+    // Changes the document's line-end format, converting the text it holds.
+    virtual void setLineEnd(LineEnd format) = 0;
+    // Undo history (editors that have none answer false).
+    virtual bool canUndo() const { return false; }
+    virtual bool canRedo() const { return false; }
 
     // Conveniences over the primitives above.
     int selectionStart() const { return qMin(anchor(), caret()); }
@@ -82,9 +87,9 @@ public:
     bool isModified() const override { return m_modified; }
     void setModified(bool modified) override { m_modified = modified; }
     LineEnd lineEnd() const override { return m_lineEnd; }
+    void setLineEnd(LineEnd format) override;
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    void setLineEnd(LineEnd format) { m_lineEnd = format; }
     // Puts the caret `columns` beyond the end of its line.
     void setCaretVirtualSpace(int columns) { m_virtualSpace = columns; }
     // Undo steps recorded so far; a replace inside begin/endUndoAction counts once.
