@@ -15,6 +15,20 @@
 void InsertMarkup(EditorBuffer &editor, const QString &before, const QString &after,
                   bool replaceSelection, int selectionIndent = 0);
 
+// Where the caret goes in a template whose text is taken as it stands.
+struct MarkupMarker {
+    enum Part { None, Before, After };
+    Part part = None;
+    qsizetype offset = 0;
+};
+
+// InsertMarkup for templates built around outside text (a path, an address, a
+// URL, the selection, project data): every "|" is text, and the caret goes to
+// `marker` (or where InsertMarkup puts it when the template has no marker).
+void InsertMarkupLiteral(EditorBuffer &editor, const QString &before, const QString &after,
+                         bool replaceSelection, MarkupMarker marker = {},
+                         int selectionIndent = 0);
+
 // The pieces of InsertMarkup, for callers that compose text themselves.
 namespace markup {
 
@@ -25,6 +39,7 @@ int caretIndentation(const EditorBuffer &editor);
 // Lines of `text` joined by CR LF, every line but the first prefixed with
 // `indent` blanks when there is more than one line. A line break at the very end
 // does not make an empty last line.
-QString normalizeTemplate(const QString &text, int indent);
+// `marker`, when given, is an offset into `text` that is moved along.
+QString normalizeTemplate(const QString &text, int indent, qsizetype *marker = nullptr);
 
 } // namespace markup

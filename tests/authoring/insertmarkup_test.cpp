@@ -148,3 +148,29 @@ TEST(InsertMarkup, ReadOnlyEditorStaysUnchanged)
     EXPECT_EQ(buffer.text(), QStringLiteral("abc"));
     EXPECT_EQ(buffer.undoSteps(), 0);
 }
+
+TEST(InsertMarkup, LiteralTextKeepsItsPipes)
+{
+    // A URL or path with "|" stays whole; the caret goes where the caller says.
+    const struct {
+        const char *name, *text, *before, *after;
+        MarkupMarker marker;
+        const char *want;
+    } cases[] = {
+        {"no marker, nothing selected", "^", "<a href=\"a|b\">", "</a>", {},
+         "<a href=\"a|b\">^</a>"},
+        {"no marker, selection wrapped", "[x|y]", "<a href=\"a|b\">", "</a>", {},
+         "<a href=\"a|b\">x|y</a>^"},
+        {"marker behind after", "^", "<a href=\"u|\">N", "</a>", {MarkupMarker::After, 4},
+         "<a href=\"u|\">N</a>^"},
+        {"marker behind a final break", "  ^", "", "<br>\r", {MarkupMarker::After, 5},
+         "  <br>\r\n  ^"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryBuffer buffer = bufferFrom(c.text);
+        InsertMarkupLiteral(buffer, QString::fromUtf8(c.before), QString::fromUtf8(c.after),
+                            false, c.marker);
+        EXPECT_EQ(withCaret(buffer), QString::fromUtf8(c.want));
+    }
+}
