@@ -12,14 +12,6 @@ DocumentList::DocumentList(EditorFactory factory, QObject *parent)
 
 DocumentList::~DocumentList() = default;
 
-bool DetectXhtmlMode(const QString &fileName, const std::optional<QString> &text)
-{
-    const int category = FileCategory(fileName);
-    if (AppConfig.AutoDetectXHTMLFiles && text && (category == fcDocument || category == fcInclude))
-        return text->contains(u"//DTD XHTML") || text->contains(u"?xml");
-    return AppConfig.XHTMLMode;
-}
-
 TTLEditorSheet *DocumentList::CreateEditorSheet(const std::optional<QString> &text,
                                                 LineEnd format, const QString &name,
                                                 bool hasDiskFile, bool addToProjectOnSave,

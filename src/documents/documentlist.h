@@ -1,5 +1,6 @@
 #pragma once
 
+#include "authoring/xhtmlmode.h"
 #include "documents/editorsheet.h"
 
 #include <QObject>
@@ -79,6 +80,3 @@ private:
     int m_active = -1;
 };
 
-// XHTML mode of a document from its text: a page or include that declares XHTML
-// or is XML.
-bool DetectXhtmlMode(const QString &fileName, const std::optional<QString> &text);
