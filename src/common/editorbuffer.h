@@ -38,6 +38,8 @@ public:
     virtual void endUndoAction() {}
 
     virtual bool isReadOnly() const = 0;
+    // The document's read-only state (loading sets it from the file).
+    virtual void setReadOnly(bool readOnly) {}
     virtual bool isModified() const = 0;
     virtual void setModified(bool modified) = 0;
     virtual LineEnd lineEnd() const = 0;

@@ -37,6 +37,8 @@ public:
     // How the file was read, so that it is written back the same way.
     TextEncoding Encoding = TextEncoding::Utf8;
     bool HasBom = false;
+    // Whether the file's last line ended with a line break (new documents: yes).
+    bool FinalLineBreak = true;
 
     void SetModified(bool value);
     void SetFileName(const QString &name);
