@@ -120,7 +120,7 @@ OpenUrlResult OpenWebPage(DocumentList &docs, const PageRequest &request, QStrin
     if (body->isEmpty())
         return OpenUrlResult::EmptyPage;
     DocumentText page = DecodeDocument(std::move(*body));
-    docs.NewUntitledSheet(page.text);
+    docs.NewUntitledSheet(page.text)->FinalLineBreak = page.finalLineBreak;
     if (DocumentEnv.activeSheetChanged)
         DocumentEnv.activeSheetChanged();
     return OpenUrlResult::Opened;
