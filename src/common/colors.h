@@ -14,12 +14,14 @@ using TColor = std::int32_t;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
-// System colours as stored in the settings.
-constexpr TColor clWindow = -16777211;      // 0xFF000005
-constexpr TColor clWindowText = -16777208;  // 0xFF000008
-constexpr TColor clBtnFace = -16777201;     // 0xFF00000F
-constexpr TColor clHighlight = -16777203;   // 0xFF00000D
-constexpr TColor clHighlightText = -16777202; // 0xFF00000E
+// System colours as stored in the settings: the high bit set, the system's
+// colour index in the low byte.
+constexpr TColor systemColor(int index) { return TColor(0x80000000u | unsigned(index)); }
+constexpr TColor clWindow = systemColor(5);
+constexpr TColor clWindowText = systemColor(8);
+constexpr TColor clHighlight = systemColor(13);
+constexpr TColor clHighlightText = systemColor(14);
+constexpr TColor clBtnFace = systemColor(15);
 
 inline constexpr TColor RGBColor(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 

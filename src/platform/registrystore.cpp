@@ -44,6 +44,15 @@ QString escape(const QString &text)
     QString out;
     out.reserve(text.size() + 2);
     for (QChar c : text) {
+        // Line breaks are escaped too, so that every value stays on one line.
+        if (c == u'\n') {
+            out += QStringLiteral("\\n");
+            continue;
+        }
+        if (c == u'\r') {
+            out += QStringLiteral("\\r");
+            continue;
+        }
         if (c == u'\\' || c == u'"')
             out += u'\\';
         out += c;
@@ -60,7 +69,8 @@ std::optional<QString> readQuoted(const QString &text, qsizetype &pos)
     for (++pos; pos < text.size(); ++pos) {
         const QChar c = text[pos];
         if (c == u'\\' && pos + 1 < text.size()) {
-            out += text[++pos];
+            const QChar n = text[++pos];
+            out += n == u'n' ? QChar(u'\n') : n == u'r' ? QChar(u'\r') : n;
         } else if (c == u'"') {
             ++pos;
             return out;
@@ -332,10 +342,10 @@ QString HiveData::serialize(const QString &rootName) const
 // ---- RegistryStore ----
 
 namespace {
-QString &instanceFolder()
+std::unique_ptr<RegistryStore> &instancePtr()
 {
-    static QString folder;
-    return folder;
+    static std::unique_ptr<RegistryStore> store;
+    return store;
 }
 } // namespace
 
@@ -363,13 +373,14 @@ QString RegistryStore::defaultFolder()
 
 RegistryStore &RegistryStore::instance()
 {
-    static RegistryStore store(instanceFolder().isEmpty() ? defaultFolder() : instanceFolder());
-    return store;
+    if (!instancePtr())
+        instancePtr() = std::make_unique<RegistryStore>(defaultFolder());
+    return *instancePtr();
 }
 
 void RegistryStore::setInstanceFolder(const QString &folder)
 {
-    instanceFolder() = folder;
+    instancePtr() = std::make_unique<RegistryStore>(folder);
 }
 
 QString RegistryStore::hiveFile(Hive hive) const

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The registry of the program's world: one text file per hive in the registry
@@ -57,7 +58,7 @@ public:
 
     // $TAGLOOM_REGISTRY, else $XDG_CONFIG_HOME/tagloom/registry/.
     static QString defaultFolder();
-    // The store of the running program.
+    // The store of the running program; setInstanceFolder replaces it (tests).
     static RegistryStore &instance();
     static void setInstanceFolder(const QString &folder);
 

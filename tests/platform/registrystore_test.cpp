@@ -40,6 +40,14 @@ TEST(RegistryStore, ValuesKeysAndCase)
     EXPECT_TRUE(file.contains("\"Version\"=dword:0000057a\r\n"));
     EXPECT_TRUE(file.contains("@=\"default\"\r\n"));
 
+    // Line breaks stay inside their value.
+    ASSERT_TRUE(store.writeString(Hive::CurrentUser, kKey, QStringLiteral("Lines"),
+                                  QStringLiteral("a\r\nb\\n")));
+    EXPECT_TRUE(TestEnv::readFile(store.hiveFile(Hive::CurrentUser))
+                    .contains("\"Lines\"=\"a\\r\\nb\\\\n\"\r\n"));
+    EXPECT_EQ(RegistryStore(store.folder()).readString(Hive::CurrentUser, kKey, QStringLiteral("lines")),
+              QStringLiteral("a\r\nb\\n"));
+
     // A second store on the same folder sees the changes.
     RegistryStore other(store.folder());
     EXPECT_EQ(other.readDWord(Hive::CurrentUser, kKey, QStringLiteral("version")), 1402u);

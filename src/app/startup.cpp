@@ -1,0 +1,135 @@
+#include "app/startup.h"
+
+#include "common/config.h"
+#include "common/error.h"
+#include "platform/handoffchannel.h"
+#include "platform/instancelock.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+QStringList HandOffMacros(const QStringList &args)
+{
+    if (args.isEmpty())
+        return {};
+    QStringList macros;
+    const QString joined = args.join(u' ');
+    if (QFileInfo(joined).isFile()) {
+        macros.append(QStringLiteral("OpenFile ") + joined);
+    } else {
+        for (const QString &arg : args)
+            macros.append(QStringLiteral("OpenFile ") + arg);
+    }
+    macros.append(QStringLiteral("Activate"));
+    return macros;
+}
+
+bool SingleInstanceHandOff(InstanceLock &lock, const QStringList &args)
+{
+    if (lock.tryLock())
+        return false;
+    if (args.isEmpty())
+        return true; // the running instance stays as it is
+    HandoffClient client(kServiceName, kTopicName);
+    client.send(HandOffMacros(args));
+    return true;
+}
+
+QString CheckInstallation(const QString &programFolder)
+{
+    for (const char *folder : {"../plugins/tagloom/", "../plugins/weaverslave/", "../plugins/eps/",
+                               "../objects/", "../preview/"})
+        QDir().mkpath(programFolder + QLatin1String(folder));
+
+    QString missing;
+    for (const char *file : {"../user/tools.tld", "../data/tips.tld", "../html/htmltags.tld",
+                             "../html/attributes.tld"})
+        if (!QFileInfo::exists(programFolder + QLatin1String(file)))
+            missing = QFileInfo(QLatin1String(file)).fileName();
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("Beim Laden von Tagloom ist ein Fehler aufgetreten. \r\r")
+         + QStringLiteral("Meldung: Die Datei \"") + missing + QStringLiteral("\" wurde nicht gefunden.")
+         + QStringLiteral("\r\rUm das Problem zu beheben, installieren sie Tagloom neu.");
+}
+
+void DDEExecuteMacro(const QString &macro, const MacroActions &actions)
+{
+    const QString first = macro.section(u'\n', 0, 0).section(u'\r', 0, 0);
+    if (first == u"ShowAbout") {
+        if (actions.showAbout)
+            actions.showAbout();
+    } else if (first.startsWith(u"OpenFile")) {
+        if (actions.openFile)
+            actions.openFile(first.mid(9));
+    } else if (first == u"Activate") {
+        if (actions.activate)
+            actions.activate();
+    }
+}
+
+QString DefaultSkeleton()
+{
+    return QStringLiteral("<html>\r\n <head>\r\n  <meta name=\"generator\" content=\"Tagloom\">\r\n"
+                          " </head>\r\n <body>\r\n\r\n </body>\r\n</html>");
+}
+
+void OpenInitialDocuments(const QStringList &args, const InitialDocumentHooks &hooks)
+{
+    if (!args.isEmpty()) {
+        hooks.openFiles(args);
+    } else if (!AppConfig.StandardProject.isEmpty()
+               && QFileInfo::exists(AppConfig.StandardProject)) {
+        try {
+            hooks.openFile(AppConfig.StandardProject);
+        } catch (...) {
+            throw TLError(QStringLiteral("Das Standardprojekt konnte nicht geladen werden."));
+        }
+    }
+    if (hooks.sheetCount() > 0)
+        return;
+
+    switch (AppConfig.StartAction) {
+    case 1: {
+        const std::optional<QString> text = hooks.projectTemplateText
+                                                ? hooks.projectTemplateText()
+                                                : std::nullopt;
+        hooks.newUntitledWithText(text ? *text : DefaultSkeleton());
+        break;
+    }
+    case 2: {
+        const QStringList recent = hooks.recentFiles();
+        if (!recent.isEmpty() && QFileInfo::exists(recent.first()))
+            hooks.openFile(recent.first());
+        else
+            hooks.newUntitled();
+        break;
+    }
+    case 3: {
+        const QStringList recent = hooks.recentFiles();
+        if (recent.isEmpty()) {
+            hooks.newUntitled();
+            break;
+        }
+        for (qsizetype i = recent.size() - 1; i >= 0; --i)
+            if (QFileInfo::exists(recent[i]))
+                hooks.openFile(recent[i]);
+        break;
+    }
+    default:
+        hooks.newUntitled();
+        break;
+    }
+    if (hooks.sheetCount() == 0)
+        hooks.newUntitled();
+}
+
+void EmptyPreviewFolder(const QString &folder)
+{
+    QDir dir(folder);
+    // Hidden files are left alone, as are folders and what they hold.
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+        QFile::remove(info.absoluteFilePath());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class InstanceLock;
+
+// The life of the process around the main window: single instance, the
+// hand-off of a command line, the installation check, the first documents and
+// the macros that a second start sends.
+
+inline const QString kServiceName = QStringLiteral("Tagloom");
+inline const QString kTopicName = QStringLiteral("DDE");
+
+// What a second start sends to the first: one "OpenFile " macro for the joined
+// arguments when they name an existing file, else one per argument; then
+// "Activate". Without arguments, nothing.
+QStringList HandOffMacros(const QStringList &args);
+
+// Takes the instance lock; when another instance holds it, hands the command
+// line over (failures are ignored) and returns true: this process must end.
+bool SingleInstanceHandOff(InstanceLock &lock, const QStringList &args);
+
+// Creates the program's folders and reports the last missing required file:
+// the message to show (caption "Fehler"), or an empty text.
+QString CheckInstallation(const QString &programFolder);
+
+// What the running instance does with a macro (only its first line counts).
+struct MacroActions {
+    std::function<void()> showAbout;
+    std::function<void(const QString &path)> openFile;
+    std::function<void()> activate;
+};
+void DDEExecuteMacro(const QString &macro, const MacroActions &actions);
+
+// The first documents of a run.
+struct InitialDocumentHooks {
+    std::function<void(const QStringList &)> openFiles;
+    // Opens one file through the general route (projects included); throws on failure.
+    std::function<void(const QString &)> openFile;
+    std::function<int()> sheetCount;
+    std::function<void(const QString &text)> newUntitledWithText;
+    std::function<void()> newUntitled;
+    std::function<QStringList()> recentFiles;
+    // The text of the open project's first template, when there is one to read.
+    std::function<std::optional<QString>()> projectTemplateText;
+};
+// Throws TLError("Das Standardprojekt konnte nicht geladen werden.") when the
+// standard project fails to open.
+void OpenInitialDocuments(const QStringList &args, const InitialDocumentHooks &hooks);
+
+// The page skeleton of a new document without title or meta data.
+QString DefaultSkeleton();
+
+// Deletes the plain files directly inside the folder; sub-folders stay.
+void EmptyPreviewFolder(const QString &folder);

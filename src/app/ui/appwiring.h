@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class Tfmain;
+
+// Connects the parts of the program to the main window: the commands of the
+// menus, the hooks of the start-up sequence and of the program's end.
+class AppWiring : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AppWiring(Tfmain &window);
+
+    // Registers the program as the browser's source editor (shell integration).
+    std::function<void()> registerAsSourceEditor;
+
+    // The questions of the very first run, then the file-type dialog; writes
+    // the configuration. `fileTypeDialog` runs the dialog (tests replace it).
+    void runFirstRun(const std::function<void(class Tflaunchfirsttime &)> &fileTypeDialog = {});
+
+private:
+    Tfmain &m_window;
+};

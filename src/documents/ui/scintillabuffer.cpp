@@ -1,0 +1,172 @@
+#include "documents/ui/scintillabuffer.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+
+long send(QsciScintilla *e, unsigned int msg, unsigned long w = 0, long l = 0)
+{
+    return e->SendScintilla(msg, w, l);
+}
+
+} // namespace
+
+ScintillaBuffer::ScintillaBuffer(QsciScintilla *editor)
+    : m_editor(editor)
+{
+    // Keeps a UTF-16 index per line, so offsets convert without scanning the text.
+    send(m_editor, QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+         QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+}
+
+long ScintillaBuffer::positionOf(int offset) const
+{
+    offset = qBound(0, offset, length());
+    const int line = lineOfOffset(offset);
+    const long lineStartPos = send(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    return send(m_editor, QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStartPos,
+                offset - lineStart(line));
+}
+
+int ScintillaBuffer::offsetOf(long position) const
+{
+    const int line = int(send(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    const long lineStartPos = send(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    return lineStart(line)
+         + int(send(m_editor, QsciScintillaBase::SCI_COUNTCODEUNITS, lineStartPos, position));
+}
+
+QString ScintillaBuffer::text() const
+{
+    return m_editor->text();
+}
+
+int ScintillaBuffer::length() const
+{
+    const int last = lineCount() - 1;
+    const long lastStart = send(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, last);
+    return int(send(m_editor, QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, last,
+                    QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16)
+               + send(m_editor, QsciScintillaBase::SCI_COUNTCODEUNITS, lastStart,
+                      send(m_editor, QsciScintillaBase::SCI_GETLENGTH)));
+}
+
+int ScintillaBuffer::lineCount() const
+{
+    return m_editor->lines();
+}
+
+QString ScintillaBuffer::line(int line) const
+{
+    QString t = m_editor->text(line);
+    while (t.endsWith(u'\n') || t.endsWith(u'\r'))
+        t.chop(1);
+    return t;
+}
+
+int ScintillaBuffer::lineStart(int line) const
+{
+    if (line >= lineCount())
+        return length();
+    return int(send(m_editor, QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line,
+                    QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+}
+
+int ScintillaBuffer::lineOfOffset(int offset) const
+{
+    return int(send(m_editor, QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, offset,
+                    QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+}
+
+int ScintillaBuffer::caret() const
+{
+    return offsetOf(send(m_editor, QsciScintillaBase::SCI_GETCURRENTPOS));
+}
+
+int ScintillaBuffer::caretVirtualSpace() const
+{
+    return int(send(m_editor, QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE,
+                    send(m_editor, QsciScintillaBase::SCI_GETMAINSELECTION)));
+}
+
+int ScintillaBuffer::anchor() const
+{
+    return offsetOf(send(m_editor, QsciScintillaBase::SCI_GETANCHOR));
+}
+
+void ScintillaBuffer::setSelection(int anchor, int caret)
+{
+    send(m_editor, QsciScintillaBase::SCI_SETSEL, positionOf(anchor), positionOf(caret));
+}
+
+void ScintillaBuffer::replace(int from, int to, const QString &text)
+{
+    if (isReadOnly())
+        return;
+    const long a = positionOf(from);
+    const long b = positionOf(to);
+    const QByteArray bytes = text.toUtf8();
+    send(m_editor, QsciScintillaBase::SCI_BEGINUNDOACTION);
+    send(m_editor, QsciScintillaBase::SCI_SETTARGETSTART, a);
+    send(m_editor, QsciScintillaBase::SCI_SETTARGETEND, b);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    send(m_editor, QsciScintillaBase::SCI_ENDUNDOACTION);
+    const long end = a + bytes.size();
+    send(m_editor, QsciScintillaBase::SCI_SETSEL, end, end);
+}
+
+void ScintillaBuffer::beginUndoAction()
+{
+    m_editor->beginUndoAction();
+}
+
+void ScintillaBuffer::endUndoAction()
+{
+    m_editor->endUndoAction();
+}
+
+bool ScintillaBuffer::isReadOnly() const
+{
+    return m_editor->isReadOnly();
+}
+
+bool ScintillaBuffer::isModified() const
+{
+    return m_editor->isModified();
+}
+
+void ScintillaBuffer::setModified(bool modified)
+{
+    m_editor->setModified(modified);
+}
+
+LineEnd ScintillaBuffer::lineEnd() const
+{
+    switch (m_editor->eolMode()) {
+    case QsciScintilla::EolUnix: return LineEnd::Lf;
+    case QsciScintilla::EolMac: return LineEnd::Cr;
+    case QsciScintilla::EolWindows: break;
+    }
+    return LineEnd::CrLf;
+}
+
+void ScintillaBuffer::setLineEnd(LineEnd format)
+{
+    const QsciScintilla::EolMode mode = format == LineEnd::Lf ? QsciScintilla::EolUnix
+                                      : format == LineEnd::Cr ? QsciScintilla::EolMac
+                                                              : QsciScintilla::EolWindows;
+    if (mode == m_editor->eolMode())
+        return;
+    m_editor->setEolMode(mode);
+    m_editor->convertEols(mode);
+}
+
+bool ScintillaBuffer::canUndo() const
+{
+    return m_editor->isUndoAvailable();
+}
+
+bool ScintillaBuffer::canRedo() const
+{
+    return m_editor->isRedoAvailable();
+}

@@ -1,0 +1,142 @@
+#include "documents/ui/ttleditorpage.h"
+
+#include "common/colors.h"
+#include "documents/editorsheet.h"
+#include "documents/ui/scintillabuffer.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <Qsci/qsciscintilla.h>
+
+TTLHintWindow::TTLHintWindow(QWidget *parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void TTLHintWindow::showHint(const QString &text, const QColor &background,
+                             const QColor &foreground, const QRect &screenRect)
+{
+    m_text = text;
+    m_background = background;
+    m_foreground = foreground;
+    setGeometry(screenRect);
+    show();
+    update();
+}
+
+void TTLHintWindow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_background);
+    p.setPen(m_foreground);
+    p.drawText(rect().adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               m_text);
+}
+
+TTLEditorPage::TTLEditorPage(QWidget *parent)
+    : QWidget(parent)
+    , m_editor(new QsciScintilla(this))
+    , m_hint(new TTLHintWindow(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editor);
+    m_editor->setUtf8(true);
+    m_editor->setTabIndents(true);
+    m_editor->setTabWidth(2);
+    m_editor->setMarginType(0, QsciScintilla::NumberMargin);
+    m_editor->setMouseTracking(true);
+    m_editor->viewport()->setMouseTracking(true);
+    m_editor->viewport()->installEventFilter(this);
+    m_editor->installEventFilter(this);
+    m_buffer = std::make_unique<ScintillaBuffer>(m_editor);
+
+    connect(m_editor, &QsciScintilla::textChanged, this, [this] {
+        updateGutterDigits();
+        hideHint();
+        // The first change after a load or save makes the document modified.
+        if (sheet && !sheet->Modified && m_editor->isModified())
+            sheet->Modified = true;
+        Q_EMIT statusChanged();
+    });
+    connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &TTLEditorPage::statusChanged);
+    connect(m_editor, &QsciScintilla::selectionChanged, this, &TTLEditorPage::statusChanged);
+    connect(m_editor, &QsciScintilla::modificationChanged, this, &TTLEditorPage::statusChanged);
+    updateGutterDigits();
+}
+
+TTLEditorPage::~TTLEditorPage() = default;
+
+std::unique_ptr<ScintillaBuffer> TTLEditorPage::takeBuffer()
+{
+    return std::move(m_buffer);
+}
+
+void TTLEditorPage::updateGutterDigits()
+{
+    const int digits = int(QString::number(m_editor->lines()).size());
+    if (digits == m_gutterDigits)
+        return;
+    m_gutterDigits = digits;
+    m_editor->setMarginWidth(0, QString(digits + 1, u'0'));
+}
+
+bool TTLEditorPage::colorHintFor(const QString &word, QColor &background, QColor &foreground)
+{
+    if (word.size() != 7 || !word.startsWith(u'#'))
+        return false;
+    bool ok = false;
+    const uint rgb = word.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    background = QColor(r, g, b);
+    foreground = QColor((r + 128) % 256, (g + 128) % 256, (b + 128) % 256);
+    return true;
+}
+
+void TTLEditorPage::hideHint()
+{
+    m_hint->hide();
+}
+
+bool TTLEditorPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && watched == m_editor->viewport()) {
+        if (!sheet || !sheet->ShowColorHints) {
+            hideHint();
+            return false;
+        }
+        auto *me = static_cast<QMouseEvent *>(event);
+        const QPoint pos = me->position().toPoint();
+        const long p = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE,
+                                               pos.x(), pos.y());
+        QString word;
+        if (p >= 0) {
+            // A colour word is "#" and hex digits; take the run around the mouse.
+            const long start = m_editor->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, p, true);
+            const long end = m_editor->SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, p, true);
+            long from = start;
+            if (from > 0 && m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, from - 1) == '#')
+                --from;
+            word = QString::fromUtf8(m_editor->bytes(int(from), int(end)));
+            if (word.endsWith(QChar(0)))
+                word.chop(1);
+        }
+        QColor bg, fg;
+        if (colorHintFor(word, bg, fg)) {
+            const QPoint g = m_editor->viewport()->mapToGlobal(pos);
+            m_hint->showHint(word, bg, fg, QRect(QPoint(g.x() + 5, g.y() + 10),
+                                                 QPoint(g.x() + 70, g.y() + 25)));
+        } else {
+            hideHint();
+        }
+    } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Leave) {
+        hideHint();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+class QsciScintilla;
+class QLabel;
+class ScintillaBuffer;
+class TTLEditorSheet;
+
+// The hint that shows a colour value under the mouse: its text centred, two
+// pixels below the top edge, on the colour itself.
+class TTLHintWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TTLHintWindow(QWidget *parent = nullptr);
+    void showHint(const QString &text, const QColor &background, const QColor &foreground,
+                  const QRect &screenRect);
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_background;
+    QColor m_foreground;
+};
+
+// The tab page of one editor sheet: the source-code control filling it.
+class TTLEditorPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TTLEditorPage(QWidget *parent = nullptr);
+    ~TTLEditorPage() override;
+
+    QsciScintilla *editor() const { return m_editor; }
+    // The seam over the control; the sheet takes ownership.
+    std::unique_ptr<ScintillaBuffer> takeBuffer();
+    TTLHintWindow *hintWindow() const { return m_hint; }
+
+    TTLEditorSheet *sheet = nullptr;
+
+    // The colour hint of a word: the text and its colours, or nothing.
+    static bool colorHintFor(const QString &word, QColor &background, QColor &foreground);
+    void hideHint();
+
+Q_SIGNALS:
+    void statusChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateGutterDigits();
+
+    QsciScintilla *m_editor;
+    std::unique_ptr<ScintillaBuffer> m_buffer;
+    TTLHintWindow *m_hint;
+    int m_gutterDigits = 0;
+};

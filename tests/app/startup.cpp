@@ -1,0 +1,174 @@
+#include "app/startup.h"
+
+#include "common/config.h"
+#include "common/error.h"
+
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+TEST(HandOff, JoinedPathRule)
+{
+    const QString folder = TestEnv::freshFolder(QStringLiteral("Eigene"));
+    TestEnv::writeFile(folder + QStringLiteral(" Dateien/a.html"), "x");
+    const QStringList split{folder, QStringLiteral("Dateien/a.html")};
+    EXPECT_EQ(HandOffMacros(split),
+              (QStringList{QStringLiteral("OpenFile ") + folder + QStringLiteral(" Dateien/a.html"),
+                           QStringLiteral("Activate")}));
+    const QStringList missing{folder, QStringLiteral("Daten/b.html")};
+    EXPECT_EQ(HandOffMacros(missing),
+              (QStringList{QStringLiteral("OpenFile ") + folder,
+                           QStringLiteral("OpenFile Daten/b.html"), QStringLiteral("Activate")}));
+    EXPECT_TRUE(HandOffMacros({}).isEmpty());
+}
+
+TEST(HandOff, MacrosOfTheRunningInstance)
+{
+    QStringList log;
+    MacroActions actions;
+    actions.showAbout = [&] { log << QStringLiteral("about"); };
+    actions.openFile = [&](const QString &p) { log << QStringLiteral("open:") + p; };
+    actions.activate = [&] { log << QStringLiteral("activate"); };
+    const struct {
+        const char *macro, *want;
+    } cases[] = {
+        {"OpenFile /x.html", "open:/x.html"},
+        {"OpenFile/home/x.html", "open:home/x.html"},
+        {"ShowAbout", "about"},
+        {"ShowAbout now", ""},
+        {"Activate\nOpenFile /y", "activate"},
+        {"activate", ""},
+        {"Something", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.macro);
+        log.clear();
+        DDEExecuteMacro(QString::fromUtf8(c.macro), actions);
+        EXPECT_EQ(log.join(u','), QString::fromUtf8(c.want));
+    }
+}
+
+TEST(CheckInstallation, CreatesFoldersAndNamesTheLastMissingFile)
+{
+    const QString root = TestEnv::freshFolder(QStringLiteral("install"));
+    const QString bin = root + QStringLiteral("/bin/");
+    QDir().mkpath(bin);
+    TestEnv::writeFile(root + QStringLiteral("/user/tools.tld"), "");
+    TestEnv::writeFile(root + QStringLiteral("/html/htmltags.tld"), "");
+    EXPECT_EQ(CheckInstallation(bin),
+              QStringLiteral("Beim Laden von Tagloom ist ein Fehler aufgetreten. \r\r"
+                             "Meldung: Die Datei \"attributes.tld\" wurde nicht gefunden.\r\r"
+                             "Um das Problem zu beheben, installieren sie Tagloom neu."));
+    for (const char *folder : {"plugins/tagloom", "plugins/weaverslave", "plugins/eps", "objects",
+                               "preview"})
+        EXPECT_TRUE(QDir(root + u'/' + QLatin1String(folder)).exists()) << folder;
+    TestEnv::writeFile(root + QStringLiteral("/data/tips.tld"), "");
+    TestEnv::writeFile(root + QStringLiteral("/html/attributes.tld"), "");
+    EXPECT_EQ(CheckInstallation(bin), QString());
+}
+
+namespace {
+struct InitialRun {
+    QStringList opened;
+    QStringList untitled;
+    int sheets = 0;
+    QStringList recent;
+    InitialDocumentHooks hooks()
+    {
+        InitialDocumentHooks h;
+        h.openFiles = [this](const QStringList &f) {
+            opened += f;
+            sheets += int(f.size());
+        };
+        h.openFile = [this](const QString &f) {
+            if (f.endsWith(u".broken"))
+                throw TLError(QStringLiteral("kaputt"));
+            opened << f;
+            ++sheets;
+        };
+        h.sheetCount = [this] { return sheets; };
+        h.newUntitled = [this] {
+            untitled << QString();
+            ++sheets;
+        };
+        h.newUntitledWithText = [this](const QString &t) {
+            untitled << t;
+            ++sheets;
+        };
+        h.recentFiles = [this] { return recent; };
+        return h;
+    }
+};
+} // namespace
+
+TEST(OpenInitialDocuments, StartActions)
+{
+    const QString folder = TestEnv::freshFolder(QStringLiteral("recent"));
+    const QString a = folder + QStringLiteral("/a.html"), b = folder + QStringLiteral("/b.html");
+    TestEnv::writeFile(a, "a");
+    TestEnv::writeFile(b, "b");
+    const QString gone = folder + QStringLiteral("/gone.html");
+    ResetAppConfiguration();
+
+    InitialRun args;
+    OpenInitialDocuments({a}, args.hooks());
+    EXPECT_EQ(args.opened, QStringList{a});
+    EXPECT_TRUE(args.untitled.isEmpty());
+
+    const struct {
+        int action;
+        QStringList recent;
+        QStringList wantOpened;
+        int wantUntitled;
+    } cases[] = {
+        {0, {a}, {}, 1},
+        {2, {a, b}, {a}, 0},
+        {2, {gone, a}, {}, 1},
+        {3, {a, gone, b}, {b, a}, 0},
+        {3, {gone}, {}, 1},
+        {3, {}, {}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        AppConfig.StartAction = quint8(c.action);
+        InitialRun run;
+        run.recent = c.recent;
+        OpenInitialDocuments({}, run.hooks());
+        EXPECT_EQ(run.opened, c.wantOpened);
+        EXPECT_EQ(run.untitled.size(), c.wantUntitled);
+    }
+
+    AppConfig.StartAction = 1;
+    InitialRun skeleton;
+    OpenInitialDocuments({}, skeleton.hooks());
+    EXPECT_EQ(skeleton.untitled, QStringList{DefaultSkeleton()});
+    EXPECT_TRUE(DefaultSkeleton().startsWith(u"<html>\r\n <head>\r\n  <meta name=\"generator\" content=\"Tagloom\">"));
+
+    AppConfig.StartAction = 0;
+    AppConfig.StandardProject = folder + QStringLiteral("/p.broken");
+    TestEnv::writeFile(AppConfig.StandardProject, "");
+    InitialRun broken;
+    try {
+        OpenInitialDocuments({}, broken.hooks());
+        FAIL() << "no failure";
+    } catch (const TLError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Das Standardprojekt konnte nicht geladen werden."));
+    }
+    ResetAppConfiguration();
+}
+
+TEST(EmptyPreviewFolder, KeepsFoldersAndHiddenFiles)
+{
+    const QString folder = TestEnv::freshFolder(QStringLiteral("preview"));
+    TestEnv::writeFile(folder + QStringLiteral("/a.html"), "a");
+    TestEnv::writeFile(folder + QStringLiteral("/b.txt"), "b");
+    TestEnv::writeFile(folder + QStringLiteral("/.hidden"), "h");
+    TestEnv::writeFile(folder + QStringLiteral("/sub/c.html"), "c");
+    EmptyPreviewFolder(folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("sub")}));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/sub/c.html")));
+}
