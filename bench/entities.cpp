@@ -8,8 +8,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
+
+// CPU time of this thread: on a busy machine wall time says little.
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
 
 QString makePage(qsizetype targetChars)
 {
@@ -31,17 +40,22 @@ void measure(const char *name, const QString &input, F convert)
     int count = 0;
     QElapsedTimer timer;
     double best = 1e30;
+    double bestWall = 1e30;
     qsizetype outSize = 0;
     for (int round = 0; round < 3; ++round) {
         timer.start();
+        const double start = cpuSeconds();
         const QString out = convert(input, &count);
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
+        best = std::min(best, cpuSeconds() - start);
+        bestWall = std::min(bestWall, timer.nsecsElapsed() / 1e9);
         outSize = out.size();
     }
     const double mchars = input.size() / 1e6;
     const double mbytes = input.toUtf8().size() / 1e6;
-    std::printf("%-32s %8.1f M chars  %7.3f s  %8.1f M chars/s  %8.1f MB/s (UTF-8)  count %d  out %lld\n",
-                name, mchars, best, mchars / best, mbytes / best, count, (long long)outSize);
+    std::printf("%-30s %6.1f M chars  cpu %6.3f s  %7.1f M chars/s  %7.1f MB/s (UTF-8)"
+                "  wall %6.3f s  count %d  out %lld\n",
+                name, mchars, best, mchars / best, mbytes / best, bestWall, count,
+                (long long)outSize);
 }
 
 } // namespace

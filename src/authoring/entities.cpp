@@ -4,6 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,8 +21,8 @@ constexpr int kLongestEntity = 8;
 struct Lookup {
     // Entity text for each Windows-1252 code, the first table entry winning.
     std::array<QStringView, 256> byCode{};
-    // Table indices sorted by entity text, for the reverse direction.
-    std::array<int, kTableSize> sorted{};
+    // Table indices by the character behind "&", in table order.
+    std::array<std::vector<int>, 128> byFirst;
     // The character of each entry whose code lies outside ASCII, else 0.
     std::array<char16_t, kTableSize> chars{};
 
@@ -23,30 +30,26 @@ struct Lookup {
     {
         for (int i = kTableSize - 1; i >= 0; --i)
             byCode[EntityTable[i].code] = QStringView(EntityTable[i].entity);
-        for (int i = 0; i < kTableSize; ++i)
-            sorted[i] = i;
         for (int i = 0; i < kTableSize; ++i) {
+            byFirst[EntityTable[i].entity[1] & 0x7F].push_back(i);
             if (EntityTable[i].code >= 128) {
                 const char byte = char(EntityTable[i].code);
                 chars[i] = Cp1252::decode(QByteArrayView(&byte, 1)).at(0).unicode();
             }
         }
-        std::stable_sort(sorted.begin(), sorted.end(), [](int a, int b) {
-            return QStringView(EntityTable[a].entity) < QStringView(EntityTable[b].entity);
-        });
     }
 
     // The character of an entity text, or 0 when the text stays as it is: unknown,
     // or the first entry with that text has an ASCII code.
     char16_t charOf(QStringView entity) const
     {
-        const auto it = std::lower_bound(sorted.begin(), sorted.end(), entity,
-                                         [](int index, QStringView key) {
-                                             return QStringView(EntityTable[index].entity) < key;
-                                         });
-        if (it == sorted.end() || QStringView(EntityTable[*it].entity) != entity)
+        const char16_t first = entity[1].unicode();
+        if (first >= 128)
             return 0;
-        return chars[*it];
+        for (int index : byFirst[first])
+            if (QStringView(EntityTable[index].entity) == entity)
+                return chars[index];
+        return 0;
     }
 };
 
@@ -55,6 +58,74 @@ const Lookup &lookup()
     static const Lookup table;
     return table;
 }
+
+// The first position in [from, to) holding "<" or a character outside ASCII.
+qsizetype nextSpecial(const char16_t *d, qsizetype from, qsizetype to)
+{
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i lt = _mm_set1_epi16(u'<');
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= to; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
+        const __m128i special = _mm_or_si128(_mm_xor_si128(ascii, _mm_set1_epi16(-1)),
+                                             _mm_cmpeq_epi16(v, lt));
+        if (const int mask = _mm_movemask_epi8(special))
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < to; ++i)
+        if (d[i] >= 0x80 || d[i] == u'<')
+            return i;
+    return to;
+}
+
+// Output written through a pointer; appending small pieces to a QString one by
+// one costs more than the conversion itself.
+class Writer
+{
+public:
+    explicit Writer(qsizetype capacity) : m_out(capacity, Qt::Uninitialized) { rebase(0); }
+
+    void append(const char16_t *text, qsizetype length)
+    {
+        if (m_end - m_pos < length)
+            grow(length);
+        std::memcpy(m_pos, text, size_t(length) * sizeof(char16_t));
+        m_pos += length;
+    }
+    void append(char16_t c)
+    {
+        if (m_pos == m_end)
+            grow(1);
+        *m_pos++ = c;
+    }
+    QString take()
+    {
+        m_out.truncate(m_pos - begin());
+        return std::move(m_out);
+    }
+
+private:
+    char16_t *begin() { return reinterpret_cast<char16_t *>(m_out.data()); }
+    void rebase(qsizetype used)
+    {
+        m_pos = begin() + used;
+        m_end = begin() + m_out.size();
+    }
+    void grow(qsizetype needed)
+    {
+        const qsizetype used = m_pos - begin();
+        m_out.resize(std::max(m_out.size() * 2, used + needed + 64));
+        rebase(used);
+    }
+
+    QString m_out;
+    char16_t *m_pos = nullptr;
+    char16_t *m_end = nullptr;
+};
 
 bool isBlank(char16_t c)
 {
@@ -126,41 +197,32 @@ private:
     bool m_flag = false;
 };
 
-void appendConverted(QString &out, QStringView piece, int &count)
+// Appends the character at `i` (not ASCII) as its entity, or as it is when the
+// table has none; returns the position behind it. A surrogate pair is one
+// character.
+qsizetype appendEntity(Writer &out, const char16_t *d, qsizetype i, qsizetype n)
 {
-    const Lookup &table = lookup();
-    const QChar *d = piece.data();
-    const qsizetype n = piece.size();
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c < 0x80)
-            continue;
-        out.append(d + run, i - run);
-        ++count;
-        run = i + 1;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(d[i + 1].unicode())) {
-            out.append(d + i, 2);
-            run = ++i + 1;
-            continue;
-        }
-        const int code = Cp1252::codeOf(c);
-        const QStringView entity = code >= 0 ? table.byCode[code] : QStringView();
-        if (entity.isNull())
-            out.append(QChar(c));
-        else
-            out.append(entity);
+    const char16_t c = d[i];
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(d[i + 1])) {
+        out.append(d + i, 2);
+        return i + 2;
     }
-    out.append(d + run, n - run);
+    const int code = Cp1252::codeOf(c);
+    const QStringView entity = code >= 0 ? lookup().byCode[code] : QStringView();
+    if (entity.isNull())
+        out.append(c);
+    else
+        out.append(entity.utf16(), entity.size());
+    return i + 1;
 }
 
 QString entitiesToChars(QStringView text, int *count, bool keepScripts)
 {
     const Lookup &table = lookup();
-    const QChar *d = text.data();
+    const char16_t *d = text.utf16();
     const qsizetype n = text.size();
-    QString out;
-    out.reserve(n);
+    // Entities only shrink, so the output never outgrows the input.
+    Writer out(n);
     ScriptTracker scripts(text);
     int found = 0;
     qsizetype run = 0;
@@ -181,7 +243,7 @@ QString entitiesToChars(QStringView text, int *count, bool keepScripts)
         ++found;
         if (const char16_t ch = table.charOf(text.sliced(i, semi - i + 1))) {
             out.append(d + run, i - run);
-            out.append(QChar(ch));
+            out.append(ch);
             run = semi + 1;
         }
         i = semi + 1;
@@ -191,36 +253,49 @@ QString entitiesToChars(QStringView text, int *count, bool keepScripts)
     if (run == 0)
         return text.toString();
     out.append(d + run, n - run);
-    return out;
+    return out.take();
 }
 
 } // namespace
 
 QString CharsToEntities(QStringView text, int *count)
 {
+    const char16_t *d = text.utf16();
     const qsizetype n = text.size();
-    QString out;
-    out.reserve(n + n / 8);
+    Writer out(n + n / 4 + 16);
     int found = 0;
+    // Set between a script start tag and the next script end tag. The pieces end
+    // with "<"; the one after the last "<" is converted in any case.
     bool script = false;
-    qsizetype start = 0;
-    while (start < n) {
-        const qsizetype lt = text.indexOf(u'<', start);
-        const qsizetype end = lt < 0 ? n : lt + 1;
-        const QStringView piece = text.sliced(start, end - start);
-        // The text after the last "<" is converted whatever the flag says.
-        if (script && lt >= 0)
-            out.append(piece);
-        else
-            appendConverted(out, piece, found);
-        if (lt < 0)
+    qsizetype i = 0;
+    while (i < n) {
+        if (script) {
+            const qsizetype lt = text.indexOf(u'<', i);
+            if (lt < 0) {
+                script = false;
+                continue;
+            }
+            out.append(d + i, lt + 1 - i);
+            script = scriptFlagAfter(text, lt, script);
+            i = lt + 1;
+            continue;
+        }
+        const qsizetype special = nextSpecial(d, i, n);
+        out.append(d + i, special - i);
+        if (special == n)
             break;
-        script = scriptFlagAfter(text, lt, script);
-        start = end;
+        if (d[special] == u'<') {
+            out.append(u'<');
+            script = scriptFlagAfter(text, special, script);
+            i = special + 1;
+        } else {
+            ++found;
+            i = appendEntity(out, d, special, n);
+        }
     }
     if (count)
         *count = found;
-    return out;
+    return out.take();
 }
 
 QString EntitiesToChars(QStringView text, int *count)
