@@ -67,7 +67,7 @@ void list(QPainter &p, const std::function<void(int row, qreal y)> &marker)
 
 void labelledList(QPainter &p, const QStringList &labels)
 {
-    list(p, [&](int row, qreal y) { text(p, QRectF(0, y - 3, 7, 6), labels[row], 5.5, true, false, false, kAccent); });
+    list(p, [&](int row, qreal y) { text(p, QRectF(0, y - 3.5, 7, 7), labels[row], 6.5, true, false, false, kAccent); });
 }
 
 void tag(QPainter &p, const QString &s)
@@ -216,8 +216,7 @@ void draw(QPainter &p, int image)
         return;
     case 63: // relative font size
         text(p, QRectF(-1, 1, 11, 15), QStringLiteral("A"), 12, true);
-        text(p, QRectF(8, 0, 8, 9), QStringLiteral("+"), 8, true, false, false, kAccent);
-        text(p, QRectF(8, 7, 8, 9), QStringLiteral("−"), 8, true, false, false, kAccent);
+        text(p, QRectF(8, 0, 8, 10), QStringLiteral("±"), 9, true, false, false, kAccent);
         return;
     case 64: case 65: case 66: case 67: case 68: case 69: // headings
         text(p, QRectF(-1, 0, 11, 16), QStringLiteral("H"), 11, true);
@@ -246,7 +245,12 @@ void draw(QPainter &p, int image)
         list(p, [&](int, qreal y) { p.fillRect(QRectF(1.5, y - 1.6, 3.2, 3.2), kAccent); });
         return;
     case 77: labelledList(p, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}); return;
-    case 78: labelledList(p, {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III")}); return;
+    case 78: // roman numerals as strokes
+        list(p, [&](int row, qreal y) {
+            for (int i = 0; i <= row; ++i)
+                line(p, 1.5 + i * 2, y - 2, 1.5 + i * 2, y + 2, kAccent, 1.2);
+        });
+        return;
     case 79: labelledList(p, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}); return;
     case 80: tag(p, QStringLiteral("dl")); return;
     case 81: tag(p, QStringLiteral("dt")); return;

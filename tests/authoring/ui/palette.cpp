@@ -1,4 +1,5 @@
 #include "authoring/ui/paletteband.h"
+#include "authoring/ui/markupmenus.h"
 #include "authoring/ui/ttltoolbutton.h"
 
 #include "common/config.h"
@@ -233,4 +234,39 @@ TEST(PaletteBand, Screenshot)
     QApplication::processEvents();
     const QString path = QStringLiteral("/tmp/tagloom-palette-band.png");
     ASSERT_TRUE(top.grab().save(path));
+}
+
+TEST(MarkupMenus, FilledFromTheCommandTable)
+{
+    QMenu format;
+    QList<QString> ran;
+    FillMarkupMenu(&format, MarkupMenu::Format,
+                   [&](const MarkupCommand &c) { ran << QString::fromLatin1(c.id); },
+                   [](const MarkupCommand &c) { return c.special != MarkupSpecial::FontDialog; });
+    QStringList top;
+    for (QAction *a : format.actions())
+        top << a->text();
+    EXPECT_EQ(top, (QStringList{QStringLiteral("Schrift/Font"), QStringLiteral("Überschrift"),
+                                QStringLiteral("Phrasenelemente"), QStringLiteral("Neuer Absatz"),
+                                QStringLiteral("Zeilenumbruch"), QStringLiteral("Zeilenumbruch verhinden"),
+                                QStringLiteral("Wörter umbrechen"), QStringLiteral("Text linksbündig"),
+                                QStringLiteral("Text zentriert"), QStringLiteral("Text rechtsbündig"),
+                                QStringLiteral("Blocksatz")}));
+    QMenu *font = format.actions()[0]->menu();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->actions().size(), 7);
+    QAction *bold = format.findChild<QAction *>(QStringLiteral("format.bold"));
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(bold->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    EXPECT_FALSE(format.findChild<QAction *>(QStringLiteral("format.font"))->isEnabled());
+    EXPECT_TRUE(format.findChild<QAction *>(QStringLiteral("format.basefont"))->isEnabled());
+    bold->trigger();
+    format.findChild<QAction *>(QStringLiteral("format.h2"))->trigger();
+    EXPECT_EQ(ran, (QList<QString>{QStringLiteral("format.bold"), QStringLiteral("format.h2")}));
+
+    QMenu project;
+    FillMarkupMenu(&project, MarkupMenu::ProjectData, [](const MarkupCommand &) {});
+    ASSERT_EQ(project.actions().size(), 1);
+    EXPECT_EQ(project.actions()[0]->text(), QStringLiteral("Daten einfügen"));
+    EXPECT_EQ(project.actions()[0]->menu()->actions().size(), 4);
 }
