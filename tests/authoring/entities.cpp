@@ -124,6 +124,22 @@ TEST(AutoReplace, PastingConvertsTheWholeText)
     EXPECT_EQ(AutoReplacePasted(u"Café <b>süß</b>"), q(u"Caf&eacute; <b>s&uuml;&szlig;</b>"));
 }
 
+TEST(CharsToEntities, FindsTheCharacterAtEveryPositionOfALongRun)
+{
+    // The scan works on blocks of characters; every offset within a block counts.
+    for (int at = 0; at < 20; ++at) {
+        for (const char16_t *ch : {u"ä", u"<"}) {
+            QString text(20, u'x');
+            text[at] = QChar(*ch);
+            QString want(20, u'x');
+            want.replace(at, 1, *ch == u'<' ? QStringLiteral("<") : QStringLiteral("&auml;"));
+            int count = -1;
+            EXPECT_EQ(CharsToEntities(text, &count), want) << at;
+            EXPECT_EQ(count, *ch == u'<' ? 0 : 1) << at;
+        }
+    }
+}
+
 TEST(CharsToEntities, LinearOnPathologicalInput)
 {
     // Many "<" without blank or ">" would make a naive look-ahead quadratic.
