@@ -55,8 +55,8 @@ QString StoredProjectFolder(const QString &text, const QString &projectFolder);
 // relative path is in the table already gives a warning.
 void AddProjectFileRows(QList<ProjectFileRow> &rows, const QStringList &files,
                         const QString &projectFolder);
-// Templates "Hinzufügen": entries relative to the project file; a file that is a
-// template already gives a warning.
+// Templates "Hinzufügen": entries relative to the project file (or its folder
+// with a trailing "/"); a file that is a template already gives a warning.
 void AddProjectTemplates(QStringList &templates, const QStringList &files,
                          const QString &projectFile);
 // "Als Standard": swaps the entry with the first one.
