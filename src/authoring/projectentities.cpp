@@ -99,8 +99,10 @@ int sheetOfFile(const DocumentList &documents, const QString &path)
         const QString &name = documents.SheetAt(i)->FileName;
         if (name.compare(path, Qt::CaseInsensitive) != 0)
             continue;
-        if (SamePath(name, path)
-            || QFileInfo(name).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
+        if (SamePath(name, path))
+            return i;
+        const QString canonical = QFileInfo(name).canonicalFilePath();
+        if (!canonical.isEmpty() && canonical == QFileInfo(path).canonicalFilePath())
             return i;
     }
     return -1;

@@ -151,3 +151,18 @@ TEST_F(ProjectEntities, LeavesTheFileAloneWhenTheEditsWereNotSaved)
     EXPECT_TRUE(sheet->Modified);
     EXPECT_EQ(TestEnv::readFile(folder + u"offen.html"), latin(u"alt ä"));
 }
+
+TEST_F(ProjectEntities, ASheetOfAnotherFileDifferingInCaseIsNotTouched)
+{
+    TestEnv::writeFile(folder + u"Seite.html", latin(u"groß ä"));
+    TestEnv::writeFile(folder + u"seite.html", latin(u"klein ö"));
+    TTLEditorSheet *sheet = open(QStringLiteral("seite.html"), QString::fromUtf16(u"klein ö, bearbeitet"));
+    sheet->SetModified(true);
+
+    EXPECT_EQ(convert(EntityDirection::ToEntities, {QStringLiteral("Seite.html")}), 1);
+
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(TestEnv::readFile(folder + u"Seite.html"), QByteArray("gro&szlig; &auml;"));
+    EXPECT_EQ(sheet->editor().text(), QString::fromUtf16(u"klein ö, bearbeitet"));
+    EXPECT_TRUE(sheet->Modified);
+}
