@@ -21,25 +21,70 @@ bool isBinaryByte(unsigned char c)
     return c < 32 && c != 9 && c != 10 && c != 13 && c != 26;
 }
 
-bool hasHighBytes(QByteArrayView bytes)
+// What one pass over the bytes tells: these loops have no early exit so that
+// the compiler can run them over many bytes at once.
+struct ByteCensus {
+    qsizetype cr = 0;
+    qsizetype lf = 0;
+    bool high = false;
+};
+
+ByteCensus takeCensus(QByteArrayView bytes)
 {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    ByteCensus census;
+    unsigned char any = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        any |= p[i];
+        census.cr += p[i] == '\r';
+        census.lf += p[i] == '\n';
+    }
+    census.high = any & 0x80;
+    return census;
 }
 
 // Whether every CR is followed by LF and every LF preceded by CR.
-bool onlyCrLfPairs(QByteArrayView bytes)
+bool onlyCrLfPairs(QByteArrayView bytes, const ByteCensus &census)
 {
-    const char *p = bytes.data();
-    const char *end = p + bytes.size();
+    if (census.cr != census.lf)
+        return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     qsizetype pairs = 0;
-    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\r', end - q)));) {
-        if (q + 1 == end || q[1] != '\n')
-            return false;
-        ++pairs;
-        q += 2;
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i)
+        pairs += (p[i] == '\r') & (p[i + 1] == '\n');
+    return pairs == census.cr;
+}
+
+// Windows-1252 bytes of `text`; false when a character has no byte. Runs of
+// ASCII, the bulk of any page, are copied a block at a time.
+bool encodeCp1252(QStringView text, QByteArray &out)
+{
+    constexpr qsizetype kBlock = 64;
+    out.resize(text.size());
+    const char16_t *src = text.utf16();
+    char *dst = out.data();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype end = qMin(n, i + kBlock);
+        char16_t any = 0;
+        for (qsizetype j = i; j < end; ++j)
+            any |= src[j];
+        if (any < 0x80) {
+            for (qsizetype j = i; j < end; ++j)
+                dst[j] = char(src[j]);
+        } else {
+            for (qsizetype j = i; j < end; ++j) {
+                const int code = Cp1252::codeOf(src[j]);
+                if (code < 0)
+                    return false;
+                dst[j] = char(code);
+            }
+        }
+        i = end;
     }
-    return std::count(p, end, '\n') == pairs;
+    return true;
 }
 
 } // namespace
@@ -72,13 +117,14 @@ bool IsBinaryFile(const QString &path)
 DocumentText DecodeDocument(QByteArray bytes)
 {
     DocumentText doc;
-    const bool hasCr = bytes.contains('\r');
-    const bool hasLf = bytes.contains('\n');
+    const ByteCensus census = takeCensus(bytes);
+    const bool hasCr = census.cr > 0;
+    const bool hasLf = census.lf > 0;
     doc.format = hasLf && !hasCr ? LineEnd::Lf : hasCr && !hasLf ? LineEnd::Cr : LineEnd::CrLf;
-    const bool mixed = hasCr && hasLf && !onlyCrLfPairs(bytes);
+    const bool mixed = hasCr && hasLf && !onlyCrLfPairs(bytes, census);
 
     QByteArrayView body(bytes);
-    if (!hasHighBytes(bytes)) {
+    if (!census.high) {
         doc.text = QString::fromLatin1(body);
     } else if (body.startsWith(kBom) && Cp1252::isValidUtf8(body.sliced(3))) {
         doc.encoding = TextEncoding::Utf8;
@@ -123,11 +169,8 @@ std::optional<QByteArray> EncodeDocument(QStringView text, LineEnd format, TextE
         out = text.toUtf8();
         if (hasBom)
             out.prepend(kBom);
-    } else {
-        bool ok = true;
-        out = Cp1252::encode(text, &ok);
-        if (!ok)
-            return std::nullopt;
+    } else if (!encodeCp1252(text, out)) {
+        return std::nullopt;
     }
     if (finalLineBreak)
         out += brk;
