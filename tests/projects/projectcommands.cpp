@@ -413,3 +413,15 @@ TEST(ProjectData, InsertsTheFieldsAtTheCaret)
               QStringLiteral("E-Mail Adresse einfügen"));
     Project = TTLProject();
 }
+
+TEST_F(ProjectCommands, ClosingTurnsTheOlderFormIntoTheBinaryOne)
+{
+    TestEnv::writeFile(projectFile, "[Project]\r\nName=Alt\r\n[Files]\r\nF0=a\\b.html\r\n");
+    ASSERT_TRUE(LoadProject(projectFile));
+    EXPECT_EQ(Project.Files, QStringList{QStringLiteral("a/b.html")});
+    CloseProject();
+    const QByteArray bytes = TestEnv::readFile(projectFile);
+    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("7a050000")));
+    EXPECT_TRUE(bytes.contains("a\\b.html"));
+    EXPECT_EQ(ReadProjectFile(projectFile).Name, QStringLiteral("Alt"));
+}
