@@ -5,16 +5,75 @@
 #include "app/ui/tfmain.h"
 #include "common/dialogs.h"
 #include "documents/documentlist.h"
+#include "documents/documenthooks.h"
+#include "documents/openfiles.h"
+#include "documents/recentfiles.h"
+#include "documents/savefiles.h"
+#include "documents/ui/tfgoto.h"
+#include "documents/ui/ttextsearchdialog.h"
 #include "documents/ui/tfunsaved.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 
 AppWiring::AppWiring(Tfmain &window)
     : QObject(&window)
     , m_window(window)
 {
     DocumentList &docs = window.documents();
+    ConnectDocumentList(docs);
     docs.askUnsaved = [&window](const QStringList &names) { return Tfunsaved::ask(names, &window); };
+
+    DocumentEnv.setBusy = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    DocumentEnv.activeSheetChanged = [&window] { window.tabeditorsChange(); };
+    DocumentEnv.setStatusText = [&window](const QString &text) { window.statusPanel(5)->setText(text); };
+
+    window.openFilesHook = [&docs](const QStringList &files) { OpenFiles(docs, files); };
+
+    auto *autoSave = new AutoSaveTimer(docs, this);
+    window.autoSaveTimerChanged = [autoSave](int) { autoSave->apply(); };
+
+    // Opening and saving.
+    window.wire(QStringLiteral("miopen"), [&docs] { OpenWithDialog(docs); });
+    window.wire(QStringLiteral("miReload"), [&docs] { ReloadActiveSheet(docs); });
+    window.wire(QStringLiteral("miOpenFileAtCursor"), [&docs] { OpenFileAtCursor(docs); });
+    window.wire(QStringLiteral("misave"), [&docs] { SaveSheet(docs, docs.ActiveIndex()); });
+    window.wire(QStringLiteral("misaveas"), [&docs] { SaveSheetAs(docs, docs.ActiveIndex()); });
+    window.wire(QStringLiteral("misaveall"), [&docs] { SaveAllSheets(docs); });
+    window.wire(QStringLiteral("miCreateBackup"), [&docs] { CreateBackup(docs, docs.ActiveIndex()); });
+    window.wire(QStringLiteral("miRestoreBackup"), [&docs] { RestoreBackup(docs, docs.ActiveIndex()); });
+    window.wire(QStringLiteral("miFormatDOS"), [&docs] { SetFileFormat(docs, LineEnd::CrLf); });
+    window.wire(QStringLiteral("miFormatUNIX"), [&docs] { SetFileFormat(docs, LineEnd::Lf); });
+    window.wire(QStringLiteral("miFormatMac"), [&docs] { SetFileFormat(docs, LineEnd::Cr); });
+    window.wire(QStringLiteral("miNoAutoSave"), [&docs] { ToggleAutoSave(docs); });
+
+    // Search inside the document.
+    auto onSheet = [&window](auto f) {
+        return [&window, f] {
+            if (TTLEditorSheet *sheet = window.ActiveSheet())
+                f(*sheet);
+        };
+    };
+    window.wire(QStringLiteral("miSearch"),
+                onSheet([&window](TTLEditorSheet &s) { ShowSearchDialog(&window, s, false); }));
+    window.wire(QStringLiteral("miReplace"),
+                onSheet([&window](TTLEditorSheet &s) { ShowSearchDialog(&window, s, true); }));
+    window.wire(QStringLiteral("miSearchAgain"),
+                onSheet([&window](TTLEditorSheet &s) { SearchAgain(&window, s); }));
+    window.wire(QStringLiteral("miGoto"),
+                onSheet([&window](TTLEditorSheet &s) { ShowGotoDialog(&window, s); }));
+
+    // Files that changed on disk are looked at whenever the program comes back.
+    connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            CheckFilesOnDisk(docs);
+    });
 }
 
 void AppWiring::runFirstRun(const std::function<void(Tflaunchfirsttime &)> &fileTypeDialog)

@@ -1,5 +1,6 @@
 #include "app/ui/tfmain.h"
 
+#include "app/ui/commandicons.h"
 #include "app/ui/menutable.h"
 #include "common/config.h"
 #include "common/dialogs.h"
@@ -207,6 +208,7 @@ void Tfmain::buildMenus()
         }
         if (row.flags & mfHidden)
             a->setVisible(false);
+        a->setIcon(commandIcon(id));
         parentMenu->addAction(a);
         m_actions.insert(id, a);
     }
@@ -218,6 +220,7 @@ void Tfmain::buildMenus()
     // Commands without a menu item of their own.
     auto *completion = new QAction(QStringLiteral("Code Completion aufrufen (Shift+Space)"), this);
     completion->setObjectName(QStringLiteral("miCodeCompletion"));
+    completion->setIcon(commandIcon(completion->objectName()));
     m_actions.insert(completion->objectName(), completion);
     for (const char *id : {"miNextEditor", "miPrevEditor", "miReadOnly", "miNoAutoSave",
                            "miEditTagContext"}) {
@@ -331,11 +334,12 @@ void Tfmain::layoutBands(const QHash<QString, BandPlace> &places)
         const BandPlace pa = places.value(a->objectName()), pb = places.value(b->objectName());
         return pa.row != pb.row ? pa.row < pb.row : pa.left < pb.left;
     });
+    // Moving a band hides it; each keeps the visibility it had.
+    QHash<QToolBar *, bool> visible;
     for (QToolBar *b : std::as_const(m_bandOrder)) {
+        visible.insert(b, !m_bandsLaidOut || !b->isHidden());
         removeToolBarBreak(b);
-        const bool visible = b->isVisibleTo(this) || !b->parentWidget() || !m_bandsLaidOut;
         removeToolBar(b);
-        b->setVisible(visible);
     }
     int row = -1;
     for (QToolBar *b : std::as_const(order)) {
@@ -343,9 +347,8 @@ void Tfmain::layoutBands(const QHash<QString, BandPlace> &places)
         if (row >= 0 && r != row)
             addToolBarBreak(Qt::TopToolBarArea);
         row = r;
-        const bool visible = b->isVisible();
         addToolBar(Qt::TopToolBarArea, b);
-        b->setVisible(visible);
+        b->setVisible(visible.value(b));
     }
     m_currentPlaces = places;
     m_bandsLaidOut = true;

@@ -49,6 +49,15 @@ TTLEditorPage::TTLEditorPage(QWidget *parent)
     m_editor->setTabIndents(true);
     m_editor->setTabWidth(2);
     m_editor->setMarginType(0, QsciScintilla::NumberMargin);
+    // Bookmarks 0 to 9 are markers 0 to 9, shown as their digit.
+    m_editor->setMarginType(1, QsciScintilla::SymbolMargin);
+    m_editor->setMarginWidth(1, 14);
+    m_editor->setMarginMarkerMask(1, 0x3FF);
+    for (int n = 0; n < 10; ++n) {
+        m_editor->markerDefine(char('0' + n), n);
+        m_editor->setMarkerBackgroundColor(QColor(0x18, 0x34, 0x80), n);
+        m_editor->setMarkerForegroundColor(Qt::white, n);
+    }
     m_editor->setMouseTracking(true);
     m_editor->viewport()->setMouseTracking(true);
     m_editor->viewport()->installEventFilter(this);
