@@ -114,6 +114,16 @@ Tfprojectmanager::~Tfprojectmanager()
     savePlacement();
 }
 
+void Tfprojectmanager::attachTo(ProjectHooks &hooks)
+{
+    hooks.projectLoaded = [this] { projectLoaded(); };
+    hooks.projectClosed = [this] { projectClosed(); };
+    hooks.projectFilesChanged = [this] {
+        if (isVisible())
+            rebuild();
+    };
+}
+
 void Tfprojectmanager::applyViewLayout()
 {
     const ProjectTree &tree = m_model->tree();

@@ -10,6 +10,7 @@ class QAction;
 class QLabel;
 class QTreeView;
 class ProjectTreeModel;
+struct ProjectHooks;
 
 // "Projekt-Manager": a tool window beside the editor that lists the files of the
 // open project in one of three views. It lives as long as the main window.
@@ -24,6 +25,9 @@ public:
     std::function<void(const QString &)> openFile;
     // "Die Projekteinstellungen anzeigen".
     std::function<void()> showProjectOptions;
+
+    // Points the project commands' manager hooks at this window.
+    void attachTo(ProjectHooks &hooks);
 
     // A project was loaded: its name in the label, the simple list when no view
     // was chosen yet.

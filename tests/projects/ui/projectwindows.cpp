@@ -55,11 +55,13 @@ protected:
 
 TEST_F(ProjectWindows, ManagerShowsOpensAndRemoves)
 {
+    CloseProject();
     Tfprojectmanager manager;
+    manager.attachTo(ProjectEnv);
     QStringList opened;
     manager.openFile = [&](const QString &f) { opened.append(f); };
     EXPECT_EQ(manager.projectLabel()->text(), QStringLiteral("kein Projekt geladen"));
-    manager.projectLoaded();
+    ASSERT_TRUE(LoadProject(folder + QStringLiteral("site.tlp")));
     EXPECT_EQ(manager.projectLabel()->text(), QStringLiteral("Site"));
     ProjectTreeModel &model = *manager.model();
     EXPECT_EQ(model.tree().mode(), ProjectTree::SimpleList);
@@ -92,7 +94,6 @@ TEST_F(ProjectWindows, ManagerShowsOpensAndRemoves)
     manager.findChild<QAction *>(QStringLiteral("tbviewdirs"))->trigger();
     EXPECT_TRUE(manager.tree()->isHeaderHidden());
     CloseProject();
-    manager.projectClosed();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(manager.projectLabel()->text(), QStringLiteral("kein Projekt geladen"));
 }
