@@ -34,7 +34,7 @@ TEST(Tfreload, TextsChoicesAndNoWayOutButOk)
     dialog.rbRename->setChecked(true);
     EXPECT_EQ(dialog.choice(), Choice::Rename);
     dialog.show();
-    dialog.reject(); // Escape
+    static_cast<QDialog &>(dialog).reject(); // Escape
     EXPECT_TRUE(dialog.isVisible());
 }
 
