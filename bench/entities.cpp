@@ -64,6 +64,9 @@ int main(int argc, char **argv)
 {
     const qsizetype megabytes = argc > 1 ? std::atoi(argv[1]) : 100;
     const QString page = makePage(megabytes * 1000 * 1000);
+    // What a plain copy of the text costs: fresh memory of this size is paid for
+    // by every conversion too.
+    measure("copy (baseline)", page, [](const QString &t, int *) { return QString(t.data(), t.size()); });
     measure("CharsToEntities", page, [](const QString &t, int *c) { return CharsToEntities(t, c); });
     const QString converted = CharsToEntities(page);
     measure("EntitiesToChars", converted, [](const QString &t, int *c) { return EntitiesToChars(t, c); });
