@@ -243,6 +243,15 @@ bool ReloadSheet(DocumentList &docs, int index)
     return true;
 }
 
+QStringList DroppedFileNames(const QList<QUrl> &urls)
+{
+    QStringList names;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            names.append(url.toLocalFile());
+    return names;
+}
+
 void OpenWithDialog(DocumentList &docs)
 {
     FileDialogRequest request;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class DocumentList;
 class EditorBuffer;
@@ -17,6 +19,10 @@ bool ReloadSheet(DocumentList &docs, int index);
 
 // The filter of the open dialog.
 extern const QString kOpenDialogFilter;
+
+// Files dropped on an editor: the local files among the dropped addresses, for
+// OpenFiles.
+QStringList DroppedFileNames(const QList<QUrl> &urls);
 
 // "Öffnen": the open dialog with multi-selection, then OpenFiles.
 void OpenWithDialog(DocumentList &docs);

@@ -26,6 +26,17 @@ TEST_F(OpenFilesTest, JoinedPathRuleOpensOneDocument)
     EXPECT_EQ(active().editor().text(), u"<p>x</p>");
 }
 
+TEST_F(OpenFilesTest, DroppedFilesOpenTogether)
+{
+    const QString a = file(QStringLiteral("a.html"), "a");
+    const QString b = file(QStringLiteral("b c.css"), "b");
+    OpenFiles(docs, DroppedFileNames({QUrl::fromLocalFile(a), QUrl(QStringLiteral("http://x/y.html")),
+                                      QUrl::fromLocalFile(b)}));
+    EXPECT_EQ(docs.OpenFileNames(), (QStringList{a, b}));
+    EXPECT_EQ(active().FileName, b);
+    EXPECT_EQ(active().HighlighterIndex, 4);
+}
+
 TEST_F(OpenFilesTest, MissingAndUnreadableFilesAreReportedAndTheRestStillOpens)
 {
     const QString missing = dir + QStringLiteral("/nix.html");

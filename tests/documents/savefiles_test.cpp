@@ -341,6 +341,19 @@ TEST_F(SaveFilesTest, SavingKeepsThePermissions)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("m.cgi")});
 }
 
+TEST_F(SaveFilesTest, SavingThroughALinkWritesItsTarget)
+{
+    plainText();
+    const QString target = file(QStringLiteral("ziel.html"), "alt\n");
+    const QString link = dir + QStringLiteral("/link.html");
+    ASSERT_TRUE(QFile::link(target, link));
+    OpenFile(docs, link);
+    edit(QStringLiteral("neu"));
+    EXPECT_TRUE(SaveSheet(docs, docs.ActiveIndex()));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(target), "neu\n");
+}
+
 TEST_F(SaveFilesTest, CharacterOutsideTheEncodingOffersUtf8)
 {
     plainText();
