@@ -27,7 +27,11 @@ constexpr int kMaxRows = 10;
 class QsciEditorBuffer final : public EditorBuffer
 {
 public:
-    explicit QsciEditorBuffer(QsciScintilla *editor) : m_e(editor) {}
+    explicit QsciEditorBuffer(QsciScintilla *editor) : m_e(editor)
+    {
+        m_e->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+                           (unsigned long)QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    }
 
     QString text() const override { return m_e->text(); }
     int length() const override { return units(send(QsciScintillaBase::SCI_GETLENGTH)); }
@@ -92,14 +96,34 @@ private:
     {
         return m_e->SendScintilla(message, wParam, 0L);
     }
+    bool utf8() const { return send(QsciScintillaBase::SCI_GETCODEPAGE) == QsciScintillaBase::SC_CP_UTF8; }
+    // Through the line index the control keeps, so that a conversion does not
+    // walk the whole document.
     int units(long position) const
     {
-        return int(m_e->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, 0UL, position));
+        if (!utf8())
+            return int(position);
+        const long line = send(QsciScintillaBase::SCI_LINEFROMPOSITION, (unsigned long)position);
+        const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, (unsigned long)line);
+        return int(m_e->SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, (unsigned long)line,
+                                      long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16))
+                   + m_e->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS,
+                                        (unsigned long)lineStart, position));
     }
     long position(int offset) const
     {
-        return m_e->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, 0UL,
-                                  long(qMax(0, offset)));
+        offset = qMax(0, offset);
+        if (!utf8())
+            return qMin(long(offset), send(QsciScintillaBase::SCI_GETLENGTH));
+        const long line = m_e->SendScintilla(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION,
+                                             (unsigned long)offset,
+                                             long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+        const long lineUnits = m_e->SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE,
+                                                  (unsigned long)line,
+                                                  long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+        const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, (unsigned long)line);
+        return m_e->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS,
+                                  (unsigned long)lineStart, long(offset - lineUnits));
     }
 
     QsciScintilla *m_e;
