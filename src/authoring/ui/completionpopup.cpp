@@ -260,6 +260,15 @@ bool TTLCompletionPopup::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_editor)
             return editorKeyPress(static_cast<QKeyEvent *>(event));
         break;
+    case QEvent::ShortcutOverride:
+        // While the list is open its keys must not start window shortcuts.
+        if (watched == m_editor && m_completion.isOpen()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+                event->accept();
+        }
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::Wheel:
         if (isVisible())
