@@ -205,7 +205,11 @@ SearchResult SearchReplace(EditorBuffer &buffer, const QString &search, const QS
                 copied = h + n;
             }
             // Replacing every hit by itself is no change and leaves the document unmodified.
-            if (QStringView(text).mid(from, to - from) != stretch)
+            const bool changed = QStringView(text).mid(from, to - from) != stretch;
+            // Our copy shares the buffer's text; dropping it spares the buffer a
+            // copy of the whole document when it changes.
+            text = QString();
+            if (changed)
                 buffer.replace(from, to, stretch);
             result.found += int(hits.size()) - 1;
             result.replaced += int(hits.size());
