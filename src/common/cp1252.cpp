@@ -120,7 +120,11 @@ QByteArray encodeField(QStringView text)
 {
     bool ok = false;
     QByteArray bytes = encode(text, &ok);
-    return ok ? bytes : text.toUtf8();
+    // Bytes that would read back as UTF-8 ("Ã¤") are written as UTF-8 too, so
+    // that decodeField returns the same string.
+    if (!ok || (hasHighBytes(bytes) && isValidUtf8(bytes)))
+        return text.toUtf8();
+    return bytes;
 }
 
 QString decodeField(QByteArrayView bytes)

@@ -91,7 +91,7 @@ public:
     LineEnd lineEnd() const override { return m_lineEnd; }
     void setLineEnd(LineEnd format) override;
 
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    void setReadOnly(bool readOnly) override { m_readOnly = readOnly; }
     // Puts the caret `columns` beyond the end of its line.
     void setCaretVirtualSpace(int columns) { m_virtualSpace = columns; }
     // Undo steps recorded so far; a replace inside begin/endUndoAction counts once.

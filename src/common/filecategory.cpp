@@ -50,7 +50,8 @@ void walk(const QString &folder, const QRegularExpression &mask, QStringList &li
         if (!mask.match(name).hasMatch())
             continue;
         const QString full = dir + name;
-        const QString key = full.toUpper();
+        // Names that differ in case are different files here.
+        const QString &key = full;
         if (listed.contains(key))
             continue;
         listed.insert(key);
@@ -97,7 +98,7 @@ void ListFiles(const QString &folder, const QString &mask, QStringList &list,
                                 QRegularExpression::CaseInsensitiveOption);
     QSet<QString> listed;
     for (const QString &f : std::as_const(list))
-        listed.insert(f.toUpper());
+        listed.insert(f);
     QSet<QString> visited;
     walk(normalizeSeparators(folder), re, list, listed, visited, callback, recursive);
 }

@@ -22,7 +22,8 @@ int FileCategory(const QString &fileName);
 QString CategoryName(int code);
 
 // Walks `folder` and appends the files matching `mask` ("*.*" is every file) to
-// `list`, the folder's own files before those of its sub-folders. `callback`
+// `list` unless it holds them already, the folder's own files before those of
+// its sub-folders. `callback`
 // runs once per folder entered. Hidden folders are not entered, and a folder
 // reached again through a symbolic link is not walked twice.
 using ListFilesCallback = std::function<void(const QString &folder)>;

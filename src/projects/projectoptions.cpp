@@ -8,14 +8,7 @@
 
 #include <QSet>
 
-const QString kOpenDialogFilter = QStringLiteral(
-    "Alle unterstützten Dateien|*.html;*.htm;*.shtml;*.js;*.vbs;*.txt;*.xml;*.xsl;*.tlp;*.inc;"
-    "*.css;*.cgi;*.pl;*.cs;*.php;*.php3;*.phtml;*.svg|Alle Dateien(*.*)|*.*|Tagloom "
-    "Projekte(*.tlp)|*.tlp|HTML-Dateien(*.html;*.htm;*.shtml)|*.html;*.htm;*.shtml|XML-Dateien("
-    "*.xml;*.xsl)|*.xml;*.xsl|Text-Dateien(*.txt)|*.txt|Script-Files(*.js;*.vbs;*.vb)|*.js;*.vbs;"
-    "*.vb|Includes(*.inc)|*.inc|PHP-Dateien(*.php;*.php3;*.phtml)|*.php;*.php3;*.phtml|Perl-"
-    "Scripte(*.pl;*.cgi;*.cf;*.pm)|*.pl;*.cgi;*.cf;*.pm|SVG (*.svg)|*.svg|Cascading Style "
-    "Sheets(*.css)|*.css");
+
 
 namespace {
 

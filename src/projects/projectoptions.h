@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/openfiles.h"
 #include "projects/project.h"
 
 #include <QList>
@@ -62,5 +63,4 @@ void AddProjectTemplates(QStringList &templates, const QStringList &files,
 // "Als Standard": swaps the entry with the first one.
 void MakeDefaultTemplate(QStringList &templates, int index);
 
-// The filter of the open dialog of the "Öffnen" command.
-extern const QString kOpenDialogFilter;
+// The templates' file dialog uses the open route's kOpenDialogFilter.

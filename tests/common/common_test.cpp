@@ -40,6 +40,9 @@ TEST(Cp1252, ReportsWhatItCannotHold)
     EXPECT_EQ(Cp1252::decodeField(Cp1252::encodeField(cyrillic)), cyrillic);
     EXPECT_EQ(Cp1252::encodeField(QStringLiteral("Grüße")), QByteArray("Gr\xFC\xDF" "e"));
     EXPECT_EQ(Cp1252::decodeField("Gr\xFC\xDF" "e"), QStringLiteral("Grüße"));
+    // Text whose Windows-1252 bytes happen to be UTF-8 still comes back as it was.
+    const QString mojibake = QStringLiteral("Ã¤");
+    EXPECT_EQ(Cp1252::decodeField(Cp1252::encodeField(mojibake)), mojibake);
     EXPECT_TRUE(Cp1252::isValidUtf8("a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"));
     for (const char *bad : {"\xC3", "\xC0\x80", "\xED\xA0\x80", "\xF5\x80\x80\x80", "\xE2\x82"})
         EXPECT_FALSE(Cp1252::isValidUtf8(bad)) << bad;
@@ -124,6 +127,7 @@ TEST(ListFiles, OwnFilesFirstAndNoLoopThroughLinks)
     TestEnv::writeFile(root + QStringLiteral("/sub/c.html"), "c");
     TestEnv::writeFile(root + QStringLiteral("/.hidden/d.html"), "d");
     TestEnv::writeFile(root + QStringLiteral("/.e.html"), "e");
+    TestEnv::writeFile(root + QStringLiteral("/sub/C.html"), "C");
     QFile::link(root, root + QStringLiteral("/sub/loop"));
 
     QStringList list;
@@ -132,6 +136,7 @@ TEST(ListFiles, OwnFilesFirstAndNoLoopThroughLinks)
               [&](const QString &f) { folders.append(f); }, true);
     EXPECT_EQ(list, (QStringList{root + QStringLiteral("/.e.html"), root + QStringLiteral("/a.css"),
                                  root + QStringLiteral("/b.html"),
+                                 root + QStringLiteral("/sub/C.html"),
                                  root + QStringLiteral("/sub/c.html")}));
     EXPECT_EQ(folders, (QStringList{root + u'/', root + QStringLiteral("/sub/")}));
 

@@ -11,6 +11,9 @@
 #include "documents/savefiles.h"
 #include "documents/ui/tfgoto.h"
 #include "documents/ui/ttextsearchdialog.h"
+#include "documents/ui/recentfilesmenu.h"
+#include "documents/ui/tfopenurl.h"
+#include "documents/ui/tfreload.h"
 #include "documents/ui/tfunsaved.h"
 
 #include <QApplication>
@@ -35,6 +38,10 @@ AppWiring::AppWiring(Tfmain &window)
     DocumentEnv.setStatusText = [&window](const QString &text) { window.statusPanel(5)->setText(text); };
 
     window.openFilesHook = [&docs](const QStringList &files) { OpenFiles(docs, files); };
+    DocumentEnv.askMissingFile = [&window](const QString &file) { return Tfreload::ask(file, &window); };
+    AttachRecentFilesMenu(window.menu(QStringLiteral("miRecent")), docs);
+    window.action(QStringLiteral("miRecent"))->setProperty("wired", true);
+    window.wire(QStringLiteral("miOpenURL"), [&window, &docs] { Tfopenurl::run(docs, &window); });
 
     auto *autoSave = new AutoSaveTimer(docs, this);
     window.autoSaveTimerChanged = [autoSave](int) { autoSave->apply(); };
@@ -68,6 +75,9 @@ AppWiring::AppWiring(Tfmain &window)
                 onSheet([&window](TTLEditorSheet &s) { SearchAgain(&window, s); }));
     window.wire(QStringLiteral("miGoto"),
                 onSheet([&window](TTLEditorSheet &s) { ShowGotoDialog(&window, s); }));
+
+    wireAuthoring();
+    wireProjects();
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {

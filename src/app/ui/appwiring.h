@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "authoring/markupcommands.h"
+
 #include <functional>
 
 class Tfmain;
@@ -21,6 +23,12 @@ public:
     // the configuration. `fileTypeDialog` runs the dialog (tests replace it).
     void runFirstRun(const std::function<void(class Tflaunchfirsttime &)> &fileTypeDialog = {});
 
+    // What the markup commands need from the active sheet and the project.
+    MarkupEnvironment markupEnvironment() const;
+
 private:
+    void wireAuthoring();
+    void wireProjects();
+
     Tfmain &m_window;
 };

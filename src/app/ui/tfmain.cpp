@@ -389,6 +389,8 @@ void Tfmain::connectDocuments()
                         ActiveEditorStatusChange(sfAll);
                 });
                 ApplyEditorOptions(page->editor(), EditorOptions);
+                if (sheetPageCreated)
+                    sheetPageCreated(sheet, page);
             });
     connect(m_documents.get(), &DocumentList::sheetClosing, this,
             [this](TTLEditorSheet *sheet, int) {

@@ -102,6 +102,8 @@ public:
     std::function<void(int msec)> autoSaveTimerChanged;
     std::function<bool(const QString &path)> showInInternalPreview;
     std::function<void()> settingsApplied;
+    // A new sheet's page exists (completion popup, drop target ...).
+    std::function<void(TTLEditorSheet *, TTLEditorPage *)> sheetPageCreated;
 
     // Connects a command of a later part to its menu item and enables it.
     void wire(const QString &id, const std::function<void()> &handler);

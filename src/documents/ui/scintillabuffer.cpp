@@ -130,6 +130,11 @@ bool ScintillaBuffer::isReadOnly() const
     return m_editor->isReadOnly();
 }
 
+void ScintillaBuffer::setReadOnly(bool readOnly)
+{
+    m_editor->setReadOnly(readOnly);
+}
+
 bool ScintillaBuffer::isModified() const
 {
     return m_editor->isModified();

@@ -27,6 +27,7 @@ public:
     void beginUndoAction() override;
     void endUndoAction() override;
     bool isReadOnly() const override;
+    void setReadOnly(bool readOnly) override;
     bool isModified() const override;
     void setModified(bool modified) override;
     LineEnd lineEnd() const override;

@@ -1,0 +1,277 @@
+#include "app/ui/appwiring.h"
+
+#include "app/ui/tfmain.h"
+#include "authoring/entities.h"
+#include "authoring/insertmarkup.h"
+#include "authoring/markupcommands.h"
+#include "authoring/specialchars.h"
+#include "authoring/texttransform.h"
+#include "authoring/htmldatabase.h"
+#include "authoring/tagnavigation.h"
+#include "authoring/ui/completionpopup.h"
+#include "authoring/ui/markupmenus.h"
+#include "authoring/ui/paletteband.h"
+#include "authoring/ui/tspecialcharpane.h"
+#include "common/config.h"
+#include "documents/documentlist.h"
+#include "documents/openfiles.h"
+#include "documents/ui/ttleditorpage.h"
+#include "projects/project.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QActionGroup>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace {
+
+// Files dropped onto an editor open through the general route.
+class FileDropFilter : public QObject
+{
+public:
+    FileDropFilter(DocumentList &docs, QObject *parent) : QObject(parent), m_docs(docs) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (e->mimeData()->hasUrls()) {
+                e->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (e->mimeData()->hasUrls()) {
+                const QStringList files = DroppedFileNames(e->mimeData()->urls());
+                e->acceptProposedAction();
+                QMetaObject::invokeMethod(this, [this, files] { OpenFiles(m_docs, files); },
+                                          Qt::QueuedConnection);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    DocumentList &m_docs;
+};
+
+// "&&" in the tables is one "&" on screen; Qt menus want the same.
+QString menuCaption(const char16_t *caption)
+{
+    return QString::fromUtf16(caption);
+}
+
+void insertReplacing(EditorBuffer &editor, const QString &text)
+{
+    InsertMarkupLiteral(editor, text, QString(), true);
+}
+
+} // namespace
+
+MarkupEnvironment AppWiring::markupEnvironment() const
+{
+    MarkupEnvironment env;
+    if (TTLEditorSheet *sheet = m_window.ActiveSheet()) {
+        env.xhtml = sheet->XHTML;
+        env.fileName = sheet->FileName;
+        env.hasDiskFile = sheet->HasDiskFile;
+    }
+    if (!Project.Name.isEmpty()) {
+        env.projectFolder = Project.ProjectFolder;
+        env.project = MarkupProjectData{Project.Internet, Project.Email, Project.Copyright,
+                                        Project.Contact};
+    }
+    env.chooseFont = [this] { return ChooseFontWithColor(&m_window); };
+    return env;
+}
+
+void AppWiring::wireAuthoring()
+{
+    Tfmain &w = m_window;
+    auto run = [this](const MarkupCommand &command) {
+        m_window.runCommand([&] {
+            if (TTLEditorSheet *sheet = m_window.ActiveSheet())
+                RunMarkupCommand(command, sheet->editor(), markupEnvironment());
+        });
+    };
+    auto available = [this](const MarkupCommand &command) {
+        return MarkupCommandAvailable(command, markupEnvironment());
+    };
+    FillMarkupMenu(w.menu(QStringLiteral("miFormat")), MarkupMenu::Format, run, available);
+    QMenu *insert = w.menu(QStringLiteral("miInsert"));
+    FillMarkupMenu(insert, MarkupMenu::Insert, run, available);
+    FillMarkupMenu(w.menu(QStringLiteral("miElements")), MarkupMenu::Elements, run, available);
+    for (QMenu *m : {w.menu(QStringLiteral("miFormat")), insert, w.menu(QStringLiteral("miElements"))})
+        for (QAction *a : m->findChildren<QAction *>())
+            a->setProperty("wired", true);
+
+    // The project data items of the menu "Projekt".
+    const std::pair<const char *, const char *> projectData[] = {
+        {"miInsertInternet", "project.internet"}, {"miInsertEmail", "project.email"},
+        {"miInsertCopyright", "project.copyright"}, {"miInsertContact", "project.contact"},
+    };
+    for (const auto &[item, id] : projectData) {
+        for (const MarkupCommand &c : MarkupCommands()) {
+            if (QLatin1String(c.id) != QLatin1String(id))
+                continue;
+            w.wire(QLatin1String(item), [run, &c] { run(c); });
+        }
+    }
+
+    // Special characters: two submenus of "Einfügen", the pane, Ctrl+3 / Ctrl+6.
+    insert->addSeparator();
+    QHash<QString, QMenu *> subs;
+    for (const SpecialCharCommand &c : SpecialCharCommands) {
+        const QString menuName = QString::fromUtf16(c.menu);
+        QMenu *sub = subs.value(menuName);
+        if (!sub) {
+            sub = insert->addMenu(menuName);
+            subs.insert(menuName, sub);
+        }
+        QAction *a = sub->addAction(menuCaption(c.caption));
+        a->setProperty("wired", true);
+        if (c.key != QKeyCombination())
+            a->setShortcut(QKeySequence(c.key));
+        const QString text = c.text ? QString::fromUtf16(c.text) : QString();
+        if (c.key == (Qt::CTRL | Qt::Key_3) || c.key == (Qt::CTRL | Qt::Key_6))
+            a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [this, text] {
+            if (text.isEmpty()) {
+                m_window.sidePane()->show();
+                m_window.sidePane()->setCurrentIndex(1);
+            } else if (TTLEditorSheet *sheet = m_window.ActiveSheet()) {
+                insertReplacing(sheet->editor(), text);
+            }
+        });
+    }
+    w.sharedKeyFallback = [this](int digit) {
+        for (const SpecialCharCommand &c : SpecialCharCommands)
+            if (c.key == (Qt::CTRL | Qt::Key(Qt::Key_0 + digit)))
+                if (TTLEditorSheet *sheet = m_window.ActiveSheet())
+                    insertReplacing(sheet->editor(), QString::fromUtf16(c.text));
+    };
+    auto *pane = new TSpecialCharPane(w.sidePane());
+    const int paneIndex = 1;
+    QWidget *old = w.sidePane()->widget(paneIndex);
+    w.sidePane()->removeTab(paneIndex);
+    delete old;
+    w.sidePane()->insertTab(paneIndex, pane, QStringLiteral("Sonderzeichen"));
+    pane->onInsertEntity = [this](const QString &text) {
+        if (TTLEditorSheet *sheet = m_window.ActiveSheet())
+            insertReplacing(sheet->editor(), text);
+    };
+    w.startupHooks.loadSpecialCharacters = [this, pane] {
+        const bool loaded = pane->LoadSpecialCharacters(
+            SpecialCharFileName(m_window.programFolder()));
+        m_window.sidePane()->setTabVisible(1, loaded);
+    };
+
+    // Typing and pasting convert while AutoReplaceSpecialChars is on.
+    w.pasteFilter = nullptr;
+    w.settingsApplied = [this] {
+        for (int i = 0; i < m_window.documents().SheetCount(); ++i)
+            if (TTLEditorPage *page = m_window.pageOf(m_window.documents().SheetAt(i)))
+                if (auto *popup = qobject_cast<TTLCompletionPopup *>(
+                        page->property("completion").value<QObject *>()))
+                    popup->applySettings();
+        m_window.pasteFilter = AppConfig.AutoReplaceSpecialChars
+            ? std::function<QString(const QString &)>(
+                  [](const QString &t) { return AutoReplacePasted(t); })
+            : nullptr;
+    };
+
+    // "Markierten Text bearbeiten".
+    QMenu *edit = w.menu(QStringLiteral("miEditSelection"));
+    for (const TextTransformCommand &c : TextTransformCommands) {
+        QAction *a = edit->addAction(menuCaption(c.caption));
+        a->setProperty("wired", true);
+        if (c.key != QKeyCombination())
+            a->setShortcut(QKeySequence(c.key));
+        const TextTransform transform = c.transform;
+        connect(a, &QAction::triggered, this, [this, transform] {
+            if (TTLEditorSheet *sheet = m_window.ActiveSheet())
+                TransformSelection(sheet->editor(), transform);
+        });
+        if (c.transform == SelectionToChars)
+            edit->addSeparator();
+    }
+
+    // "Modus".
+    w.wire(QStringLiteral("miModeHTML"), [this] {
+        if (TTLEditorSheet *sheet = m_window.ActiveSheet())
+            sheet->XHTML = false;
+    });
+    w.wire(QStringLiteral("miModeXHTML"), [this] {
+        if (TTLEditorSheet *sheet = m_window.ActiveSheet())
+            sheet->XHTML = true;
+    });
+
+    // The HTML database, the completion popup of every sheet, tag navigation.
+    w.startupHooks.loadHtmlDatabase = [this] {
+        LoadHtmlDatabase(m_window.programFolder() + QStringLiteral("../html/"));
+    };
+    w.sheetPageCreated = [this](TTLEditorSheet *sheet, TTLEditorPage *page) {
+        auto *popup = new TTLCompletionPopup(page->editor(), &sheet->editor());
+        popup->setObjectName(QStringLiteral("Completion"));
+        popup->setXhtmlSource([this, page] { return page->sheet && page->sheet->XHTML; });
+        popup->applySettings();
+        page->setProperty("completion", QVariant::fromValue<QObject *>(popup));
+        page->editor()->viewport()->installEventFilter(
+            new FileDropFilter(m_window.documents(), page));
+        connect(page, &QObject::destroyed, popup, &QObject::deleteLater);
+    };
+    auto popupOfActive = [this]() -> TTLCompletionPopup * {
+        TTLEditorPage *page = m_window.pageOf(m_window.ActiveSheet());
+        return page ? qobject_cast<TTLCompletionPopup *>(page->property("completion").value<QObject *>())
+                    : nullptr;
+    };
+    w.wire(QStringLiteral("miCodeCompletion"), [popupOfActive] {
+        if (TTLCompletionPopup *popup = popupOfActive())
+            miCodeCompletionClick(*popup);
+    });
+    for (const TagNavigationCommand &c : TagNavigationCommands) {
+        auto runNav = c.run;
+        w.wire(QLatin1String(c.name), [this, runNav] {
+            if (TTLEditorSheet *sheet = m_window.ActiveSheet())
+                runNav(sheet->editor());
+        });
+    }
+
+    // The element palette band and the menu "Palette".
+    w.startupHooks.buildPalette = [this] {
+        QToolBar *band = m_window.toolbar(QStringLiteral("tcpalette"));
+        auto *tabs = new QTabWidget(band);
+        tabs->setObjectName(QStringLiteral("tcpalettepages"));
+        band->addWidget(tabs);
+        PaletteHooks hooks;
+        hooks.activeEditor = [this]() -> EditorBuffer * {
+            TTLEditorSheet *sheet = m_window.ActiveSheet();
+            return sheet ? &sheet->editor() : nullptr;
+        };
+        hooks.activeXhtml = [this] {
+            TTLEditorSheet *sheet = m_window.ActiveSheet();
+            return sheet && sheet->XHTML;
+        };
+        hooks.performAction = [this](PaletteAction action) {
+            const char *id = action == PaletteAction::Rule      ? "insert.rule"
+                           : action == PaletteAction::Picture ? "insert.image"
+                           : action == PaletteAction::Color   ? "insert.color"
+                                                              : nullptr;
+            for (QAction *a : m_window.menu(QStringLiteral("miInsert"))->findChildren<QAction *>())
+                if (id && a->objectName() == QLatin1String(id) && a->isEnabled())
+                    a->trigger();
+        };
+        QMenu *paletteMenu = m_window.menu(QStringLiteral("miPalette"));
+        BuildElementPalette(tabs, paletteMenu, hooks);
+        for (QAction *a : paletteMenu->findChildren<QAction *>())
+            a->setProperty("wired", true);
+        ApplyHidePaletteMenu(paletteMenu);
+    };
+}
