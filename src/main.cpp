@@ -16,7 +16,6 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tagloom"));
     const QStringList args = app.arguments().mid(1);
 
     InstanceLock lock(kServiceName);

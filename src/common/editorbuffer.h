@@ -59,6 +59,8 @@ public:
     // Column of the caret in characters, virtual space included.
     int caretColumn() const { return caret() - lineStart(caretLine()) + caretVirtualSpace(); }
     void setText(const QString &text) { replace(0, length(), text); }
+    // The text of a freshly loaded document: nothing to undo afterwards.
+    virtual void loadText(const QString &text) { setText(text); }
 
     // The program's "index": 1-based, every line break counted as two characters,
     // whatever the document's line ends are.

@@ -36,10 +36,10 @@ TTLEditorSheet *DocumentList::CreateEditorSheet(const std::optional<QString> &te
     EditorBuffer &editor = sheet->editor();
     if (text) {
         editor.setLineEnd(format);
-        editor.setText(*text);
+        editor.loadText(*text);
     } else {
         editor.setLineEnd(LineEnd(qBound(0, int(AppConfig.StandardFileFormat), 2)));
-        editor.setText(QString());
+        editor.loadText(QString());
     }
     editor.setCaret(0);
     sheet->HasDiskFile = hasDiskFile;

@@ -38,7 +38,12 @@ int ScintillaBuffer::offsetOf(long position) const
 
 QString ScintillaBuffer::text() const
 {
-    return m_editor->text();
+    // Read with the length: a NUL in the document must not end the text.
+    const long len = send(m_editor, QsciScintillaBase::SCI_GETLENGTH);
+    QByteArray buf(len + 1, Qt::Uninitialized);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, len + 1, buf.data());
+    buf.truncate(len);
+    return QString::fromUtf8(buf);
 }
 
 int ScintillaBuffer::length() const
@@ -58,7 +63,11 @@ int ScintillaBuffer::lineCount() const
 
 QString ScintillaBuffer::line(int line) const
 {
-    QString t = m_editor->text(line);
+    const long len = send(m_editor, QsciScintillaBase::SCI_LINELENGTH, line);
+    QByteArray buf(len + 1, Qt::Uninitialized);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINE, line, buf.data());
+    buf.truncate(len);
+    QString t = QString::fromUtf8(buf);
     while (t.endsWith(u'\n') || t.endsWith(u'\r'))
         t.chop(1);
     return t;
@@ -113,6 +122,21 @@ void ScintillaBuffer::replace(int from, int to, const QString &text)
     send(m_editor, QsciScintillaBase::SCI_ENDUNDOACTION);
     const long end = a + bytes.size();
     send(m_editor, QsciScintillaBase::SCI_SETSEL, end, end);
+}
+
+void ScintillaBuffer::loadText(const QString &text)
+{
+    const bool readOnly = isReadOnly();
+    m_editor->setReadOnly(false);
+    const QByteArray bytes = text.toUtf8();
+    send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    // Appending with a length keeps NUL characters that SETTEXT would stop at.
+    send(m_editor, QsciScintillaBase::SCI_CLEARALL);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
+    send(m_editor, QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    send(m_editor, QsciScintillaBase::SCI_SETSEL, 0, 0);
+    m_editor->setReadOnly(readOnly);
 }
 
 void ScintillaBuffer::beginUndoAction()

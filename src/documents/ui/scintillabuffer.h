@@ -24,6 +24,7 @@ public:
     int anchor() const override;
     void setSelection(int anchor, int caret) override;
     void replace(int from, int to, const QString &text) override;
+    void loadText(const QString &text) override;
     void beginUndoAction() override;
     void endUndoAction() override;
     bool isReadOnly() const override;

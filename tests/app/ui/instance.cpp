@@ -1,0 +1,108 @@
+// Two real processes of the program on the (virtual) display: the second start
+// hands its command line to the first and ends.
+#include "testenv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class TwoInstances : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        if (QProcess::execute(QStringLiteral("xwininfo"), {QStringLiteral("-version")}) < 0)
+            GTEST_SKIP() << "xwininfo is missing";
+        root = TestEnv::freshFolder(QStringLiteral("instances"));
+        env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("TAGLOOM_REGISTRY"), root + QStringLiteral("/registry"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
+        QDir().mkpath(root + QStringLiteral("/runtime"));
+        // Not the first run: no questions at start.
+        TestEnv::writeFile(root + QStringLiteral("/registry/user.reg"),
+                           "Windows Registry Editor Version 5.00\r\n\r\n"
+                           "[HKEY_CURRENT_USER\\Software\\Vantreel\\Tagloom]\r\n"
+                           "\"Version\"=dword:0000057a\r\n\r\n");
+    }
+    void TearDown() override
+    {
+        for (QProcess *p : std::as_const(started)) {
+            p->kill();
+            p->waitForFinished(5000);
+            delete p;
+        }
+    }
+    QProcess *launch(const QStringList &args)
+    {
+        auto *p = new QProcess;
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(TAGLOOM_BIN), args);
+        p->waitForStarted(10000);
+        started.append(p);
+        return p;
+    }
+    static QString windows()
+    {
+        QProcess x;
+        x.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        x.waitForFinished(5000);
+        return QString::fromUtf8(x.readAllStandardOutput());
+    }
+    // Polls the window list until a title shows up.
+    static bool waitForTitle(const QString &title, int ms = 30000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (windows().contains(u'"' + title + u'"'))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    QString root;
+    QProcessEnvironment env;
+    QList<QProcess *> started;
+};
+
+} // namespace
+
+TEST_F(TwoInstances, SecondStartHandsOverAndEnds)
+{
+    QProcess *first = launch({});
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Tagloom 1.4b - Unbenannt 1"))) << windows().toStdString();
+
+    const QString page = root + QStringLiteral("/Eigene Dateien/a.html");
+    TestEnv::writeFile(page, "<html></html>\n");
+    QProcess *second = launch({root + QStringLiteral("/Eigene"), QStringLiteral("Dateien/a.html")});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(waitForTitle(QStringLiteral("Tagloom 1.4b - ") + page)) << windows().toStdString();
+
+    // Without arguments the second start ends at once and changes nothing.
+    const QString before = windows();
+    QProcess *third = launch({});
+    ASSERT_TRUE(third->waitForFinished(20000));
+    EXPECT_EQ(third->exitCode(), 0);
+    EXPECT_TRUE(windows().contains(QStringLiteral("\"Tagloom 1.4b - ") + page + u'"'));
+    EXPECT_FALSE(first->waitForFinished(0));
+    EXPECT_EQ(::kill(pid_t(first->processId()), 0), 0) << "the first instance is gone";
+
+    // A killed first instance leaves no lock behind: the next start is the first.
+    ::kill(pid_t(first->processId()), SIGKILL);
+    first->waitForFinished(10000);
+    QProcess *next = launch({});
+    EXPECT_FALSE(next->waitForFinished(3000)) << "it ended instead of taking over";
+    EXPECT_TRUE(waitForTitle(QStringLiteral("Tagloom 1.4b - Unbenannt 1")));
+}

@@ -1,0 +1,95 @@
+// Files opened into real editor sheets and saved unchanged keep every byte.
+#include "app/ui/appwiring.h"
+#include "app/ui/tfmain.h"
+#include "common/config.h"
+#include "documents/documentlist.h"
+#include "documents/openfiles.h"
+#include "documents/savefiles.h"
+#include "platform/registrystore.h"
+
+#include "scripteddialogs.h"
+#include "testenv.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorRoundTrip : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegistryStore::setInstanceFolder(TestEnv::freshFolder(QStringLiteral("registry")));
+        window = std::make_unique<Tfmain>(QStringLiteral(TREE) + QStringLiteral("/bin/"));
+        wiring = new AppWiring(*window);
+        ASSERT_TRUE(window->FormCreate({}, {}));
+        AppConfig.HideSpecialChars = false;
+        AppConfig.SaveReplaceSpecialChars = false;
+        AppConfig.AutoBackup = false;
+    }
+    // Opens, marks modified without changing the text, saves; the bytes on disk.
+    QByteArray roundTrip(const QByteArray &bytes, const char *name)
+    {
+        const QString file = TestEnv::freshFolder(QStringLiteral("rt")) + u'/' + QLatin1String(name);
+        TestEnv::writeFile(file, bytes);
+        DocumentList &docs = window->documents();
+        OpenFile(docs, file);
+        const int index = docs.SheetIndexOf(file);
+        EXPECT_GE(index, 0);
+        if (index < 0)
+            return {};
+        docs.SheetAt(index)->SetModified(true);
+        EXPECT_TRUE(SaveSheet(docs, index));
+        return TestEnv::readFile(file);
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Tfmain> window;
+    AppWiring *wiring = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorRoundTrip, EveryByteValueSurvivesTheEditor)
+{
+    QByteArray all;
+    for (int b = 1; b < 256; ++b) {
+        if (b == '\r' || b == '\n')
+            continue;
+        all.append(char(b));
+        if (b % 32 == 0)
+            all.append('\n');
+    }
+    all.append('\n');
+    all.append(QByteArray("nul:\0:nul\n", 10));
+    dialogs.answer(DlgButton::Yes); // open it although it looks binary
+    const QByteArray back = roundTrip(all, "bytes.txt");
+    EXPECT_EQ(back.size(), all.size());
+    for (qsizetype i = 0; i < qMin(back.size(), all.size()); ++i)
+        if (back[i] != all[i]) {
+            ADD_FAILURE() << "first difference at " << i << ": " << int(uchar(back[i])) << " for "
+                          << int(uchar(all[i]));
+            break;
+        }
+}
+
+TEST_F(EditorRoundTrip, EncodingsAndLineEnds)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cp1252-crlf.html", QByteArray("<p>Gr\xFC\xDF" "e</p>\r\n<p>\x80</p>\r\n")},
+        {"cp1252-lf.html", QByteArray("<p>Gr\xFC\xDF" "e</p>\n<p>\x80</p>\n")},
+        {"cp1252-cr.html", QByteArray("<p>Gr\xFC\xDF" "e</p>\r<p>\x80</p>\r")},
+        {"utf8-crlf.html", QByteArray("<p>Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC</p>\r\n")},
+        {"utf8-lf.html", QByteArray("<p>Gr\xC3\xBC\xC3\x9F" "e</p>\n<p>\xF0\x9F\x98\x80</p>\n")},
+        {"utf8-cr.html", QByteArray("\xEF\xBB\xBF<p>\xC3\xA4</p>\r")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(roundTrip(c.bytes, c.name), c.bytes);
+    }
+}
