@@ -8,6 +8,7 @@
 #include "documents/documentlist.h"
 #include "documents/openfiles.h"
 #include "documents/savefiles.h"
+#include "platform/processtuning.h"
 #include "platform/registrystore.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ qint64 writePage(const QString &path)
 
 int main(int argc, char *argv[])
 {
+    UseHugePagesForTheHeap(argv);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QTemporaryDir registry;

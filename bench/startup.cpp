@@ -4,6 +4,7 @@
 #include "app/ui/appwiring.h"
 #include "app/ui/qtdialogs.h"
 #include "app/ui/tfmain.h"
+#include "platform/processtuning.h"
 #include "platform/registrystore.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    UseHugePagesForTheHeap(argv);
     QElapsedTimer total;
     total.start();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -1,6 +1,7 @@
 #include "app/ui/appwiring.h"
 
 #include "app/settings.h"
+#include "common/config.h"
 #include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
 #include "common/dialogs.h"
@@ -17,6 +18,8 @@
 #include "documents/ui/tfunsaved.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QCheckBox>
 #include <QLabel>
 
@@ -75,6 +78,13 @@ AppWiring::AppWiring(Tfmain &window)
                 onSheet([&window](TTLEditorSheet &s) { SearchAgain(&window, s); }));
     window.wire(QStringLiteral("miGoto"),
                 onSheet([&window](TTLEditorSheet &s) { ShowGotoDialog(&window, s); }));
+
+    // The HTML documentation: the local copy of the settings, else the online one.
+    window.wire(QStringLiteral("miHTMLDocumentation"), [] {
+        QDesktopServices::openUrl(AppConfig.HTMLDocumentation.isEmpty()
+                                      ? QUrl(QStringLiteral("https://wiki.selfhtml.org/"))
+                                      : QUrl::fromLocalFile(AppConfig.HTMLDocumentation));
+    });
 
     wireAuthoring();
     wireProjects();

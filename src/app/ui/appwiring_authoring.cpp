@@ -4,6 +4,7 @@
 #include "authoring/entities.h"
 #include "authoring/insertmarkup.h"
 #include "authoring/markupcommands.h"
+#include "authoring/projectentities.h"
 #include "authoring/specialchars.h"
 #include "authoring/texttransform.h"
 #include "authoring/htmldatabase.h"
@@ -15,13 +16,18 @@
 #include "common/config.h"
 #include "documents/documentlist.h"
 #include "documents/openfiles.h"
+#include "documents/savefiles.h"
 #include "documents/ui/ttleditorpage.h"
 #include "projects/project.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QMimeData>
 #include <QActionGroup>
 #include <QMenu>
@@ -60,6 +66,40 @@ protected:
 
 private:
     DocumentList &m_docs;
+};
+
+// Typed characters become entities while AutoReplaceSpecialChars is on.
+class TypingFilter : public QObject
+{
+public:
+    TypingFilter(QsciScintilla *editor, QObject *popup, QObject *parent)
+        : QObject(parent), m_editor(editor), m_popup(popup)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && AppConfig.AutoReplaceSpecialChars
+            && !m_editor->isReadOnly()) {
+            auto *e = static_cast<QKeyEvent *>(event);
+            const QString typed = e->text();
+            if (!typed.isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                const QString replacement = AutoReplaceTyped(typed);
+                if (replacement != typed) {
+                    if (auto *popup = qobject_cast<TTLCompletionPopup *>(m_popup.data()))
+                        popup->closePopup();
+                    m_editor->replaceSelectedText(replacement);
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QsciScintilla *m_editor;
+    QPointer<QObject> m_popup;
 };
 
 // "&&" in the tables is one "&" on screen; Qt menus want the same.
@@ -203,6 +243,23 @@ void AppWiring::wireAuthoring()
             edit->addSeparator();
     }
 
+    // The project's pages and include files on disk.
+    for (const auto &[id, direction] :
+         {std::pair{"miProjectToEntities", EntityDirection::ToEntities},
+          std::pair{"miProjectFromEntities", EntityDirection::ToCharacters}}) {
+        const EntityDirection d = direction;
+        w.wire(QLatin1String(id), [this, d] {
+            if (Project.Name.isEmpty())
+                return;
+            DocumentList &docs = m_window.documents();
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            ConvertProjectEntities(Project.ProjectFolder, Project.Files, d, docs,
+                                   [&docs](int index) { return SaveSheet(docs, index); });
+            m_window.tabeditorsChange();
+        });
+    }
+
     // "Modus".
     w.wire(QStringLiteral("miModeHTML"), [this] {
         if (TTLEditorSheet *sheet = m_window.ActiveSheet())
@@ -225,6 +282,7 @@ void AppWiring::wireAuthoring()
         page->setProperty("completion", QVariant::fromValue<QObject *>(popup));
         page->editor()->viewport()->installEventFilter(
             new FileDropFilter(m_window.documents(), page));
+        page->editor()->installEventFilter(new TypingFilter(page->editor(), popup, page));
         connect(page, &QObject::destroyed, popup, &QObject::deleteLater);
     };
     auto popupOfActive = [this]() -> TTLCompletionPopup * {

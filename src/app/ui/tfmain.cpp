@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "documents/documentlist.h"
 #include "documents/ui/applyeditoroptions.h"
+#include "documents/ui/highlighters.h"
 #include "documents/ui/scintillabuffer.h"
 #include "documents/ui/ttleditorpage.h"
 #include "platform/handoffchannel.h"
@@ -25,7 +26,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 Tfmain::Tfmain(const QString &programFolder, QWidget *parent)
@@ -368,14 +368,7 @@ void Tfmain::connectDocuments()
                         m_tabs->setTabText(i, s.Caption());
                 };
                 sheet->onHighlighterChanged = [page](TTLEditorSheet &, int index) {
-                    QsciScintilla *e = page->editor();
-                    // Plain text for "Kein Highlighter"; the table's lexers are set
-                    // by the highlighter part.
-                    if (index == kNoHighlighter)
-                        e->setLexer(nullptr);
-                    else if (!e->lexer())
-                        e->setLexer(new QsciLexerHTML(e));
-                    ApplyEditorOptions(e, EditorOptions);
+                    AttachHighlighter(page->editor(), index);
                 };
                 m_tabs->insertTab(index, page, sheet->Caption());
                 page->editor()->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -132,6 +132,8 @@ void ScintillaBuffer::loadText(const QString &text)
     send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     // Appending with a length keeps NUL characters that SETTEXT would stop at.
     send(m_editor, QsciScintillaBase::SCI_CLEARALL);
+    // One allocation up front instead of the buffer growing step by step.
+    send(m_editor, QsciScintillaBase::SCI_ALLOCATE, bytes.size() + 1);
     m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
     send(m_editor, QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
