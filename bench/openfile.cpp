@@ -11,35 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "benchpage.h"
+
 #include <cstdio>
-#include <sys/resource.h>
 
-namespace {
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// About 50 MB of markup with umlauts written as entities, in 1 MB pieces.
-qint64 writePage(const QString &path)
-{
-    QByteArray block;
-    while (block.size() < (1 << 20))
-        block += "<p class=\"text\">Gr&uuml;&szlig;e aus K&ouml;ln &amp; M&uuml;nchen, "
-                 "sch&ouml;ne Tage &ndash; bis bald.</p>\r\n";
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("<html><head><script>var s='&auml;';</script></head><body>\r\n");
-    for (int i = 0; i < 50; ++i)
-        file.write(block);
-    file.write("</body></html>\r\n");
-    return file.size();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -12,16 +12,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <sys/resource.h>
+#include "benchpage.h"
 
 namespace {
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // The editor's text of a 50 MB page whose umlauts are shown as characters.
 QString pageText()

@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QActionGroup>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -328,6 +329,9 @@ void AppWiring::wireAuthoring()
         };
         QMenu *paletteMenu = m_window.menu(QStringLiteral("miPalette"));
         BuildElementPalette(tabs, paletteMenu, hooks);
+        // The band is as high as one row of buttons under the page tabs.
+        tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        tabs->setFixedHeight(tabs->tabBar()->sizeHint().height() + 34);
         for (QAction *a : paletteMenu->findChildren<QAction *>())
             a->setProperty("wired", true);
         ApplyHidePaletteMenu(paletteMenu);

@@ -188,14 +188,7 @@ void Tfprojectmanager::Projektmanageranzeigen1Click()
 
 void Tfprojectmanager::tbaddClick()
 {
-    if (!Project.isOpen())
-        return;
-    const QStringList chosen = ShowFileDialog(FileDialogRequest::Open,
-                                              QStringLiteral("Alle Dateien|*.*"), true,
-                                              QStringLiteral("Dateien hinzufügen"));
-    if (chosen.isEmpty())
-        return;
-    AddFilesToProject(chosen);
+    miAddToProjectClick();
     rebuild();
 }
 
