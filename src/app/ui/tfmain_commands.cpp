@@ -1,5 +1,6 @@
 #include "app/settings.h"
 #include "app/ui/tfmain.h"
+#include "app/ui/tooltippolicy.h"
 #include "common/config.h"
 #include "common/dialogs.h"
 #include "documents/documentlist.h"
@@ -227,9 +228,7 @@ void Tfmain::ApplyEditorOptionsToAll()
 
 void Tfmain::ApplySettings()
 {
-    setToolTipDuration(AppConfig.ShowToolTips ? -1 : 0);
-    for (QToolBar *b : std::as_const(m_bandOrder))
-        b->setToolTipDuration(AppConfig.ShowToolTips ? -1 : 0);
+    TooltipPolicy::instance().apply(AppConfig.ShowToolTips, AppConfig.ShowToolTipsNoPause);
     const std::pair<const char *, const QString *> browsers[] = {
         {"miPreviewIE", &AppConfig.BrowserIE},
         {"miPreviewNN", &AppConfig.BrowserNN},

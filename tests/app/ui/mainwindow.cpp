@@ -2,6 +2,8 @@
 #include "app/ui/appwiring.h"
 #include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
+#include "app/ui/tooltippolicy.h"
+#include "documents/ui/tfunsaved.h"
 #include "documents/documentlist.h"
 #include "documents/ui/ttleditorpage.h"
 #include "platform/registrystore.h"
@@ -13,7 +15,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -258,4 +264,52 @@ TEST(ColorHint, WordsAndColours)
     ASSERT_TRUE(TTLEditorPage::colorHintFor(QStringLiteral("#ff0000"), bg, fg));
     EXPECT_EQ(bg, QColor(255, 0, 0));
     EXPECT_EQ(fg, QColor(127, 128, 128));
+}
+
+TEST_F(MainWindowTest, TooltipSettings)
+{
+    start();
+    AppConfig.ShowToolTips = true;
+    AppConfig.ShowToolTipsNoPause = true;
+    window->ApplySettings();
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 5);
+    AppConfig.ShowToolTipsNoPause = false;
+    window->ApplySettings();
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay), 50);
+
+    AppConfig.ShowToolTips = false;
+    window->ApplySettings();
+    QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), window->mapToGlobal(QPoint(1, 1)));
+    EXPECT_TRUE(TooltipPolicy::instance().eventFilter(window.get(), &help));
+    AppConfig.ShowToolTips = true;
+    window->ApplySettings();
+}
+
+TEST(Tfunsaved, FourButtons)
+{
+    const QStringList names{QStringLiteral("/w/a.html"), QStringLiteral("/w/b.html")};
+    const struct {
+        const char *button;
+        bool accepted;
+        QStringList ticked;
+    } cases[] = {
+        {"bsave", true, names},
+        {"ball", true, names},
+        {"bnone", true, {}},
+        {"bcancel", false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        Tfunsaved dialog(names);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Es sind noch ungespeicherte Dokumente vorhanden"));
+        dialog.clbunsavedfiles()->item(1)->setCheckState(Qt::Unchecked);
+        dialog.show();
+        dialog.findChild<QPushButton *>(QLatin1String(c.button))->click();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        QStringList want = c.ticked;
+        if (QLatin1String(c.button) == u"bsave")
+            want = {names[0]};
+        EXPECT_EQ(dialog.checkedFiles(), want);
+    }
 }
