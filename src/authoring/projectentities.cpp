@@ -8,6 +8,7 @@
 #include "common/filecategory.h"
 #include "common/paths.h"
 #include "documents/documentlist.h"
+#include "documents/fileformat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,30 +19,6 @@
 namespace {
 
 constexpr QByteArrayView kUtf8Bom = "\xEF\xBB\xBF";
-
-// Binary: a control character other than tab, LF, CR and Ctrl-Z. A file that
-// cannot be read counts as binary.
-bool isBinaryFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return false;
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    char block[2048];
-    for (;;) {
-        const qint64 got = file.read(block, sizeof block);
-        if (got < 0)
-            return true;
-        if (got == 0)
-            return false;
-        for (qint64 i = 0; i < got; ++i) {
-            const auto c = static_cast<unsigned char>(block[i]);
-            if (c < 32 && c != 9 && c != 10 && c != 13 && c != 26)
-                return true;
-        }
-    }
-}
 
 struct LoadedText {
     QString text;
@@ -146,7 +123,7 @@ int ConvertProjectEntities(const QString &projectFolder, const QStringList &file
                 && (!saveSheet || !saveSheet(sheetIndex)))
                 continue;
         }
-        if (!QFileInfo(path).isFile() || isBinaryFile(path))
+        if (!QFileInfo(path).isFile() || IsBinaryFile(path))
             continue;
 
         LoadedText loaded = readText(path);
