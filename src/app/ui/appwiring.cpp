@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 
 AppWiring::AppWiring(Tfmain &window)
     : QObject(&window)
@@ -84,6 +85,13 @@ AppWiring::AppWiring(Tfmain &window)
         QDesktopServices::openUrl(AppConfig.HTMLDocumentation.isEmpty()
                                       ? QUrl(QStringLiteral("https://wiki.selfhtml.org/"))
                                       : QUrl::fromLocalFile(AppConfig.HTMLDocumentation));
+    });
+
+    // The About window: program name and version.
+    window.wire(QStringLiteral("miAbout"), [&window] {
+        QMessageBox::about(&window, QStringLiteral("Info..."),
+                           QStringLiteral("<b>Tagloom 1.4b</b><p>Ein Editor für Webseiten, die von "
+                                          "Hand geschrieben werden.</p>"));
     });
 
     wireAuthoring();

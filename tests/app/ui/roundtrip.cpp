@@ -93,3 +93,24 @@ TEST_F(EditorRoundTrip, EncodingsAndLineEnds)
         EXPECT_EQ(roundTrip(c.bytes, c.name), c.bytes);
     }
 }
+
+TEST_F(EditorRoundTrip, UmlautsOpenAsCharactersAndSaveAsEntities)
+{
+    AppConfig.HideSpecialChars = true;
+    AppConfig.SaveReplaceSpecialChars = true;
+    const QByteArray page("<p>Gr&uuml;&szlig;e</p>\r\n<script>s='&auml;';</script>\r\n");
+    const QString file = TestEnv::freshFolder(QStringLiteral("umlaut")) + QStringLiteral("/p.html");
+    TestEnv::writeFile(file, page);
+    DocumentList &docs = window->documents();
+    OpenFile(docs, file);
+    TTLEditorSheet *sheet = docs.ActiveSheet();
+    ASSERT_EQ(sheet->FileName, file);
+    // The final line break is the file's, not a line of the editor.
+    EXPECT_EQ(sheet->editor().text(),
+              QStringLiteral("<p>Grüße</p>\r\n<script>s='&auml;';</script>"));
+    sheet->SetModified(true);
+    ASSERT_TRUE(SaveSheet(docs, docs.ActiveIndex()));
+    EXPECT_EQ(TestEnv::readFile(file), page);
+    // The editor keeps the characters; only the file holds the entities.
+    EXPECT_TRUE(sheet->editor().text().contains(QStringLiteral("Grüße")));
+}
