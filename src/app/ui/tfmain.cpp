@@ -388,6 +388,8 @@ void Tfmain::connectDocuments()
     connect(m_documents.get(), &DocumentList::sheetClosing, this,
             [this](TTLEditorSheet *sheet, int) {
                 if (TTLEditorPage *page = pageOf(sheet)) {
+                    // The list picks the next active sheet itself.
+                    const QSignalBlocker block(m_tabs);
                     m_tabs->removeTab(m_tabs->indexOf(page));
                     page->sheet = nullptr;
                     page->deleteLater();
