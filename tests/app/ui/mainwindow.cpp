@@ -313,3 +313,35 @@ TEST(Tfunsaved, FourButtons)
         EXPECT_EQ(dialog.checkedFiles(), want);
     }
 }
+
+TEST_F(MainWindowTest, MenusCarryTheCommandsOfEveryPart)
+{
+    start();
+    auto captions = [](QMenu *menu) {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                out << a->text();
+        return out;
+    };
+    const QStringList highlighters = captions(window->menu(QStringLiteral("miHighlighter")));
+    EXPECT_EQ(highlighters.size(), 9);
+    EXPECT_EQ(highlighters.first(), QStringLiteral("HTML Multi-Highlighter"));
+    EXPECT_EQ(highlighters.last(), QStringLiteral("Kein Highlighter"));
+    EXPECT_EQ(captions(window->menu(QStringLiteral("miEditSelection"))).size(), 13);
+
+    const QStringList insert = captions(window->menu(QStringLiteral("miInsert")));
+    for (const char *item : {"Andere Datei...", "Deutsche Umlaute", "Andere Sonderzeichen"})
+        EXPECT_TRUE(insert.contains(QString::fromUtf8(item))) << item;
+    EXPECT_FALSE(captions(window->menu(QStringLiteral("miFormat"))).isEmpty());
+    EXPECT_FALSE(captions(window->menu(QStringLiteral("miElements"))).isEmpty());
+    EXPECT_FALSE(captions(window->menu(QStringLiteral("miPalette"))).isEmpty());
+
+    // Choosing a highlighter entry sets it on the active sheet.
+    window->action(QStringLiteral("miHighlighter4"))->trigger();
+    EXPECT_EQ(window->ActiveSheet()->HighlighterIndex, 4);
+    Q_EMIT window->menu(QStringLiteral("miDocument"))->aboutToShow();
+    EXPECT_TRUE(window->action(QStringLiteral("miHighlighter4"))->isChecked());
+    EXPECT_TRUE(window->action(QStringLiteral("miFormatDOS"))->isChecked());
+    EXPECT_TRUE(window->action(QStringLiteral("miModeHTML"))->isChecked());
+}
