@@ -83,9 +83,12 @@ void OpenInitialDocuments(const QStringList &args, const InitialDocumentHooks &h
     } else if (!AppConfig.StandardProject.isEmpty()
                && QFileInfo::exists(AppConfig.StandardProject)) {
         try {
-            hooks.openFile(AppConfig.StandardProject);
+            if (hooks.openStandardProject)
+                hooks.openStandardProject();
+            else
+                hooks.openFile(AppConfig.StandardProject);
         } catch (...) {
-            throw TLError(QStringLiteral("Das Standardprojekt konnte nicht geladen werden."));
+            throw StartupFailure(QStringLiteral("Das Standardprojekt konnte nicht geladen werden."));
         }
     }
     if (hooks.sheetCount() > 0)

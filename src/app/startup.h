@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/error.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,11 +38,21 @@ struct MacroActions {
 };
 void DDEExecuteMacro(const QString &macro, const MacroActions &actions);
 
+// A start-up failure that carries its own text through the step it happens in.
+class StartupFailure : public TLError
+{
+public:
+    using TLError::TLError;
+};
+
 // The first documents of a run.
 struct InitialDocumentHooks {
     std::function<void(const QStringList &)> openFiles;
-    // Opens one file through the general route (projects included); throws on failure.
+    // Opens one file through the general route (projects included).
     std::function<void(const QString &)> openFile;
+    // Loads the standard project; throws when it could not be loaded. Without
+    // it, the project goes through openFile.
+    std::function<void()> openStandardProject;
     std::function<int()> sheetCount;
     std::function<void(const QString &text)> newUntitledWithText;
     std::function<void()> newUntitled;
@@ -48,8 +60,8 @@ struct InitialDocumentHooks {
     // The text of the open project's first template, when there is one to read.
     std::function<std::optional<QString>()> projectTemplateText;
 };
-// Throws TLError("Das Standardprojekt konnte nicht geladen werden.") when the
-// standard project fails to open.
+// Throws StartupFailure("Das Standardprojekt konnte nicht geladen werden.")
+// when the standard project fails to open.
 void OpenInitialDocuments(const QStringList &args, const InitialDocumentHooks &hooks);
 
 // The page skeleton of a new document without title or meta data.

@@ -17,17 +17,6 @@ namespace {
 
 const QString kHeader = QStringLiteral("Windows Registry Editor Version 5.00");
 
-QString lowerKey(const QString &key)
-{
-    QString k = key;
-    k.replace(u'/', u'\\');
-    while (k.endsWith(u'\\'))
-        k.chop(1);
-    while (k.startsWith(u'\\'))
-        k.remove(0, 1);
-    return k.toLower();
-}
-
 QString cleanKey(const QString &key)
 {
     QString k = key;
@@ -37,6 +26,11 @@ QString cleanKey(const QString &key)
     while (k.startsWith(u'\\'))
         k.remove(0, 1);
     return k;
+}
+
+QString lowerKey(const QString &key)
+{
+    return cleanKey(key).toLower();
 }
 
 QString escape(const QString &text)

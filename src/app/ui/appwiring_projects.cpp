@@ -26,7 +26,6 @@ void AppWiring::wireProjects()
     ProjectEnv.documents = &docs;
     ProjectEnv.updateUi = [&w](const ProjectUiState &state) {
         w.setProjectName(state.projectName);
-        w.statusPanel(4)->setText(state.statusText);
         w.action(QStringLiteral("miCloseProject"))->setEnabled(state.closeProjectEnabled);
         w.tabeditorsChange();
     };
@@ -68,6 +67,7 @@ void AppWiring::wireProjects()
 
     w.startupHooks.updateProjectUI = [] { UpdateProjectUI(); };
     w.shutdownHooks.closeProject = [] { CloseProject(); };
+    w.openStandardProject = [] { OpenStandardProject(); };
     w.projectTemplateText = []() -> std::optional<QString> {
         const std::optional<QString> file = DefaultTemplateFile();
         if (!file)

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -135,6 +134,7 @@ public:
     // Opens files through the general open route.
     std::function<void(const QStringList &)> openFilesHook;
     std::function<std::optional<QString>()> projectTemplateText;
+    std::function<void()> openStandardProject;
     // Set by FormCreate when the settings key did not exist.
     bool firstRun = false;
 
@@ -150,7 +150,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();

@@ -34,10 +34,10 @@ void guarded(const char16_t *failureText, F f)
 {
     try {
         f();
-    } catch (const TLError &e) {
-        throw TLError(failureText ? QString::fromUtf16(failureText) : e.message());
+    } catch (const StartupFailure &) {
+        throw;
     } catch (...) {
-        throw TLError(failureText ? QString::fromUtf16(failureText) : QString());
+        throw TLError(QString::fromUtf16(failureText));
     }
 }
 
@@ -156,12 +156,8 @@ void Tfmain::openInitialDocuments(const QStringList &args)
     hooks.newUntitledWithText = [this](const QString &text) { m_documents->NewUntitledSheet(text); };
     hooks.recentFiles = [] { return RecentFileList().items(); };
     hooks.projectTemplateText = projectTemplateText;
-    // The standard project counts as a failure of its own inside this step.
-    try {
-        OpenInitialDocuments(args, hooks);
-    } catch (const TLError &e) {
-        throw TLError(e.message());
-    }
+    hooks.openStandardProject = openStandardProject;
+    OpenInitialDocuments(args, hooks);
 }
 
 void Tfmain::fillHighlighterMenu()
@@ -335,9 +331,4 @@ void Tfmain::saveStored()
             put(QStringLiteral("AutoCorrect"), ac->isChecked());
         return true;
     });
-}
-
-bool Tfmain::eventFilter(QObject *watched, QEvent *event)
-{
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -345,3 +345,20 @@ TEST_F(MainWindowTest, MenusCarryTheCommandsOfEveryPart)
     EXPECT_TRUE(window->action(QStringLiteral("miFormatDOS"))->isChecked());
     EXPECT_TRUE(window->action(QStringLiteral("miModeHTML"))->isChecked());
 }
+
+TEST_F(MainWindowTest, BrokenStandardProjectEndsTheStartWithItsText)
+{
+    // A first start writes the settings; the second one names a broken project.
+    ASSERT_TRUE(window->FormCreate({}, {}));
+    const QString project = TestEnv::freshFolder(QStringLiteral("std")) + QStringLiteral("/p.tlp");
+    TestEnv::writeFile(project, "kaputt");
+    reg().writeString(Hive::CurrentUser, settingsKey(QStringLiteral("Configuration")),
+                      QStringLiteral("StandardProject"), project);
+    window = std::make_unique<Tfmain>(QStringLiteral(TREE) + QStringLiteral("/bin/"));
+    wiring = new AppWiring(*window);
+    dialogs.clear();
+    EXPECT_FALSE(window->FormCreate({}, {}));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Beim Laden von Tagloom ist ein Fehler aufgetreten!"
+                                                 "\r\rMeldung: Das Standardprojekt konnte nicht "
+                                                 "geladen werden."));
+}
