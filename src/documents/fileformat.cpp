@@ -1,10 +1,10 @@
 #include "documents/fileformat.h"
 
 #include "common/cp1252.h"
+#include "common/safewrite.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -195,26 +195,5 @@ QDateTime FileModificationTime(const QString &path)
 
 bool WriteFileAtomically(const QString &path, QByteArrayView bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    struct stat old;
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
-        // The new file takes the place of the old one: give it the same rights.
-        // Owner first: a change of owner clears the set-id bits that fchmod restores.
-        if (::fchown(file.handle(), old.st_uid, old.st_gid) != 0) {
-            // Without privileges the file stays ours; its rights still follow the old one.
-        }
-        ::fchmod(file.handle(), old.st_mode & 07777);
-    }
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            file.cancelWriting();
-            return false;
-        }
-        done += n;
-    }
-    return file.commit();
+    return SafeWriteFile(path, bytes);
 }
