@@ -1,6 +1,7 @@
 #include "documents/ui/ttleditorpage.h"
 
 #include "common/colors.h"
+#include "common/config.h"
 #include "documents/editorsheet.h"
 #include "documents/ui/scintillabuffer.h"
 
@@ -87,6 +88,10 @@ std::unique_ptr<ScintillaBuffer> TTLEditorPage::takeBuffer()
 
 void TTLEditorPage::updateGutterDigits()
 {
+    // A fixed gutter width is the user's choice.
+    const TTLEditorOptions &o = EditorOptions;
+    if (!o.GutterVisible || !o.GutterAutoSize || !o.GutterShowLineNumbers)
+        return;
     const int digits = int(QString::number(m_editor->lines()).size());
     if (digits == m_gutterDigits)
         return;
