@@ -3,6 +3,7 @@
 #include "app/ui/tfmain.h"
 #include "common/config.h"
 #include "common/highlightercolors.h"
+#include "documents/editorsheet.h"
 #include "documents/highlighterfor.h"
 #include "platform/registrystore.h"
 #include "preferences/autocorrect.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -445,6 +447,149 @@ TEST(TypingServices, AutocorrectOnTypingAndCtrlJ)
     EXPECT_EQ(w.text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
               QStringLiteral("  <ul>\n    <li></li>\n    <li></li>\n  </ul>"));
     EXPECT_EQ(w.caret(), w.text().indexOf(QStringLiteral("</li>")));
+}
+
+} // namespace
+
+namespace {
+
+using B = QsciScintillaBase;
+
+QString marginText(QsciScintilla *e, int line)
+{
+    const long n = e->SendScintilla(B::SCI_MARGINGETTEXT, line, static_cast<const char *>(nullptr));
+    QByteArray buf(n + 1, '\0');
+    e->SendScintilla(B::SCI_MARGINGETTEXT, line, buf.data());
+    return QString::fromLatin1(buf.constData());
+}
+
+QPoint pointOfLine(QsciScintilla *e, int line)
+{
+    const long pos = e->SendScintilla(B::SCI_POSITIONFROMLINE, line) + 1;
+    return QPoint(int(e->SendScintilla(B::SCI_POINTXFROMPOSITION, 0, pos)),
+                  int(e->SendScintilla(B::SCI_POINTYFROMPOSITION, 0, pos)) + 2);
+}
+
+class EditorOptionEffects : public ::testing::Test
+{
+protected:
+    void apply(const std::function<void(TTLEditorOptions &)> &change)
+    {
+        change(EditorOptions);
+        w.window().ApplyEditorOptionsToAll();
+        AssembledWindow::settle();
+    }
+    int caretLine() { return int(w.editor()->SendScintilla(B::SCI_LINEFROMPOSITION, w.editor()->SendScintilla(B::SCI_GETCURRENTPOS))); }
+    AssembledWindow w;
+};
+
+TEST_F(EditorOptionEffects, GutterCountsFromZeroWithLeadingZeros)
+{
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines.append(QStringLiteral("x"));
+    w.setText(lines.join(u'\n'));
+    apply([](TTLEditorOptions &o) { o.GutterStartZero = true; o.GutterLeadingZeros = true; });
+    EXPECT_EQ(marginText(w.editor(), 0), QStringLiteral("00"));
+    EXPECT_EQ(marginText(w.editor(), 11), QStringLiteral("11"));
+    apply([](TTLEditorOptions &o) { o.GutterStartZero = false; o.GutterLeadingZeros = false; });
+    EXPECT_TRUE(w.editor()->marginLineNumbers(0));
+}
+
+TEST_F(EditorOptionEffects, PageKeysMoveHalfOrWholePages)
+{
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines.append(QString::number(i));
+    w.setText(lines.join(u'\n'));
+    w.setSelection(0, 0);
+    const int onScreen = int(w.editor()->SendScintilla(B::SCI_LINESONSCREEN));
+    ASSERT_GT(onScreen, 4);
+    const struct { bool half, oneLess; int want; } cases[] = {
+        {true, false, onScreen / 2}, {false, false, onScreen}, {false, true, onScreen - 1},
+    };
+    for (const auto &c : cases) {
+        apply([&](TTLEditorOptions &o) { o.HalfPageScroll = c.half; o.ScrollOneLess = c.oneLess; });
+        w.setSelection(0, 0);
+        w.pressKey(QKeyCombination(Qt::Key_PageDown));
+        EXPECT_EQ(caretLine(), c.want) << c.half << c.oneLess;
+    }
+}
+
+TEST_F(EditorOptionEffects, MouseButtonsFollowTheOptions)
+{
+    w.setText(QStringLiteral("eins\nzwei\ndrei\nvier"));
+    QsciScintilla *e = w.editor();
+    apply([](TTLEditorOptions &o) { o.RightMouseMovesCursor = true; o.DragDropEditing = false; });
+    w.setSelection(0, 0);
+    QTest::mousePress(e->viewport(), Qt::RightButton, {}, pointOfLine(e, 2));
+    QTest::mouseRelease(e->viewport(), Qt::RightButton, {}, pointOfLine(e, 2));
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    EXPECT_EQ(caretLine(), 2);
+
+    // Without drag-and-drop a click into the selection just places the caret.
+    w.setSelection(0, 9);
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, pointOfLine(e, 1));
+    EXPECT_TRUE(w.selectedText().isEmpty());
+    EXPECT_EQ(caretLine(), 1);
+
+    apply([](TTLEditorOptions &o) { o.RightMouseMovesCursor = false; });
+    w.setSelection(0, 0);
+    QTest::mousePress(e->viewport(), Qt::RightButton, {}, pointOfLine(e, 3));
+    QTest::mouseRelease(e->viewport(), Qt::RightButton, {}, pointOfLine(e, 3));
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    EXPECT_EQ(caretLine(), 0);
+}
+
+TEST_F(EditorOptionEffects, EnterTrimsAndInsertShowsTheOverwriteCaret)
+{
+    apply([](TTLEditorOptions &o) { o.TrimTrailingSpaces = true; o.OverwriteCaret = 3; o.InsertCaret = 0; });
+    w.setText(QString());
+    w.type(QStringLiteral("abc   "));
+    w.pressKey(QKeyCombination(Qt::Key_Return));
+    EXPECT_EQ(w.text().split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))).at(0), QStringLiteral("abc"));
+
+    QsciScintilla *e = w.editor();
+    EXPECT_EQ(e->SendScintilla(B::SCI_GETCARETSTYLE), long(B::CARETSTYLE_LINE));
+    w.pressKey(QKeyCombination(Qt::Key_Insert));
+    EXPECT_TRUE(e->SendScintilla(B::SCI_GETOVERTYPE));
+    EXPECT_EQ(e->SendScintilla(B::SCI_GETCARETSTYLE), long(B::CARETSTYLE_BLOCK));
+    w.pressKey(QKeyCombination(Qt::Key_Insert));
+    EXPECT_EQ(e->SendScintilla(B::SCI_GETCARETSTYLE), long(B::CARETSTYLE_LINE));
+}
+
+} // namespace
+
+namespace {
+
+TEST(HighlighterColours, EveryLanguageTakesItsFileColours)
+{
+    AssembledWindow w;
+    TTLEditorSheet *sheet = w.window().ActiveSheet();
+    ASSERT_NE(sheet, nullptr);
+    // Colours as the shipped files give them (red in the lowest byte, as the control keeps them).
+    const struct { int entry; int style; long colour; bool bold; } cases[] = {
+        {1, 9, 0x008000, false},   // HTML comment
+        {1, 1, 0x800000, true},    // HTML element, bold
+        {1, 42, 0x008000, false},  // JavaScript comment inside a page
+        {1, 121, 0x800000, true},  // PHP keyword inside a page
+        {2, 16, 0x000080, false},  // JavaScript event name
+        {3, 1, 0x008000, false},   // VBScript comment
+        {4, 9, 0x008000, false},   // CSS comment
+        {5, 12, 0x000080, false},  // Perl variable
+        {6, 123, 0x000080, false}, // PHP variable
+        {7, 1, 0x800000, true},    // XML element
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry * 1000 + c.style);
+        sheet->SetHighlighter(c.entry);
+        QsciScintilla *e = w.editor();
+        EXPECT_EQ(e->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, c.style), c.colour);
+        // The control's Qt port hands the weight over negated.
+        EXPECT_EQ(qAbs(e->SendScintilla(QsciScintillaBase::SCI_STYLEGETWEIGHT, c.style)) >= 600, c.bold);
+    }
 }
 
 } // namespace
