@@ -140,7 +140,9 @@ public:
 
     // What the macros of a second start do.
     void DDEExecuteMacro(const QString &macro);
-    bool startHandoffServer();
+    // Runs the macros of later starts from now on; `server` may already have
+    // queued some. Without one, a new server is opened.
+    bool startHandoffServer(std::unique_ptr<HandoffServer> server = nullptr);
 
 
 Q_SIGNALS:
