@@ -211,6 +211,8 @@ void Tfmain::DDEExecuteMacro(const QString &macro)
 
 bool Tfmain::startHandoffServer(std::unique_ptr<HandoffServer> server)
 {
+    if (!server && m_handoff)
+        return true; // main() opened it before the window existed
     const bool listening = server != nullptr;
     m_handoff = server ? std::move(server) : std::make_unique<HandoffServer>(kServiceName, kTopicName, nullptr);
     m_handoff->setHandler([this](const QString &m) { DDEExecuteMacro(m); });
@@ -229,8 +231,21 @@ void Tfmain::paintEvent(QPaintEvent *event)
     QMainWindow::paintEvent(event);
     if (m_firstPaintDone)
         return;
+    if (m_firstPaintHeld) {
+        m_paintedWhileHeld = true;
+        return;
+    }
     m_firstPaintDone = true;
     // After this paint: tip of the day, news and update checks.
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT firstPaint(); }, Qt::QueuedConnection);
+}
+
+void Tfmain::setFirstPaintHeld(bool held)
+{
+    m_firstPaintHeld = held;
+    if (held || m_firstPaintDone || !m_paintedWhileHeld)
+        return;
+    m_firstPaintDone = true;
     QMetaObject::invokeMethod(this, [this] { Q_EMIT firstPaint(); }, Qt::QueuedConnection);
 }
 
