@@ -144,7 +144,8 @@ public:
     void DDEExecuteMacro(const QString &macro);
     // Runs the macros of later starts from now on; `server` may already have
     // queued some. Without one, the server given before is kept or a new one opened.
-    bool startHandoffServer(std::unique_ptr<HandoffServer> server = nullptr);
+    bool startHandoffServer(std::unique_ptr<HandoffServer> server);
+    bool startHandoffServer();
 
 
 Q_SIGNALS:

@@ -209,6 +209,11 @@ void Tfmain::DDEExecuteMacro(const QString &macro)
     ::DDEExecuteMacro(macro, actions);
 }
 
+bool Tfmain::startHandoffServer()
+{
+    return startHandoffServer(nullptr);
+}
+
 bool Tfmain::startHandoffServer(std::unique_ptr<HandoffServer> server)
 {
     if (!server && m_handoff)
