@@ -1,4 +1,5 @@
 #include "app/ui/tfmain.h"
+#include "app/ui/programkeys.h"
 
 #include "app/ui/commandicons.h"
 #include "app/ui/menutable.h"
@@ -382,6 +383,7 @@ void Tfmain::connectDocuments()
                         ActiveEditorStatusChange(sfAll);
                 });
                 ApplyEditorOptions(page->editor(), EditorOptions);
+                ClaimProgramKeys(page->editor(), ProgramKeys(*this));
                 if (sheetPageCreated)
                     sheetPageCreated(sheet, page);
             });
