@@ -24,6 +24,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -101,6 +103,61 @@ protected:
 private:
     QsciScintilla *m_editor;
     QPointer<QObject> m_popup;
+};
+
+// The paste rule for the ways of pasting that bypass the menu command: the
+// middle mouse button (X11 selection) and text dropped from elsewhere.
+class PasteRuleFilter : public QObject
+{
+public:
+    PasteRuleFilter(Tfmain &window, QsciScintilla *editor, QObject *parent)
+        : QObject(parent), m_window(window), m_editor(editor)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (!m_window.pasteFilter || m_editor->isReadOnly())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() != Qt::MiddleButton || !QApplication::clipboard()->supportsSelection())
+                return false;
+            const QString text = QApplication::clipboard()->text(QClipboard::Selection);
+            if (text.isEmpty())
+                return true;
+            insertAt(e->position().toPoint(), text);
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            // Moving text inside the editor stays the control's own move.
+            if (e->source() == m_editor || e->source() == m_editor->viewport()
+                || e->mimeData()->hasUrls() || !e->mimeData()->hasText())
+                return false;
+            insertAt(e->position().toPoint(), e->mimeData()->text());
+            e->acceptProposedAction();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    void insertAt(const QPoint &point, const QString &text)
+    {
+        const long pos = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
+                                                 point.x(), point.y());
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, pos);
+        m_editor->replaceSelectedText(m_window.pasteFilter(text));
+        m_editor->setFocus();
+    }
+
+    Tfmain &m_window;
+    QsciScintilla *m_editor;
 };
 
 // "&&" in the tables is one "&" on screen; Qt menus want the same.
@@ -292,6 +349,8 @@ void AppWiring::wireAuthoring()
         popup->setXhtmlSource([this, page] { return page->sheet && page->sheet->XHTML; });
         popup->applySettings();
         page->setProperty("completion", QVariant::fromValue<QObject *>(popup));
+        page->editor()->viewport()->installEventFilter(
+            new PasteRuleFilter(m_window, page->editor(), page));
         page->editor()->viewport()->installEventFilter(
             new FileDropFilter(m_window.documents(), page));
         page->editor()->installEventFilter(new TypingFilter(page->editor(), popup, page));

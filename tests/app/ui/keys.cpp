@@ -1,9 +1,14 @@
 #include "assembledwindow.h"
 
 #include "app/ui/tfmain.h"
+#include "common/config.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -13,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -252,4 +258,59 @@ TEST(EditCommands, IndentAndOutdentMoveTheSelectedLinesAsABlock)
         w.triggerMenu(QStringLiteral("Bearbeiten/Ausrücken"));
         EXPECT_EQ(w.text(), text);
     }
+}
+
+// Every way of pasting takes the paste rule while AutoReplaceSpecialChars is on.
+TEST(Paste, EveryRouteConvertsSpecialCharacters)
+{
+    AssembledWindow w;
+    AppConfig.AutoReplaceSpecialChars = true;
+    w.window().ApplySettings();
+    const QString raw = QStringLiteral("Café süß");
+    const std::string want = "x Caf&eacute; s&uuml;&szlig;";
+    QApplication::clipboard()->setText(raw);
+
+    const std::pair<const char *, std::function<void()>> routes[] = {
+        {"Ctrl+V", [&] { w.pressKey(Qt::CTRL | Qt::Key_V); }},
+        {"Shift+Insert", [&] { w.pressKey(Qt::SHIFT | Qt::Key_Insert); }},
+        {"menu", [&] { w.triggerMenu(QStringLiteral("Bearbeiten/Einfügen")); }},
+        {"context menu", [&] {
+             auto *menu = w.window().findChild<QMenu *>(QStringLiteral("PUeditor"));
+             for (QAction *a : menu->actions())
+                 if (a->text() == QStringLiteral("Einfügen"))
+                     a->trigger();
+         }},
+        {"dropped text", [&] {
+             auto *data = new QMimeData;
+             data->setText(raw);
+             const QPoint end = w.editor()->viewport()->rect().bottomRight() - QPoint(2, 2);
+             QDragEnterEvent enter(end, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(w.editor()->viewport(), &enter);
+             QDropEvent drop(end, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(w.editor()->viewport(), &drop);
+             delete data;
+         }},
+    };
+    for (const auto &[name, paste] : routes) {
+        SCOPED_TRACE(name);
+        w.setText(QStringLiteral("x "));
+        w.setSelection(2, 2);
+        paste();
+        w.settle();
+        EXPECT_EQ(w.text().toStdString(), want);
+    }
+    if (QApplication::clipboard()->supportsSelection()) {
+        QApplication::clipboard()->setText(raw, QClipboard::Selection);
+        w.setText(QStringLiteral("x "));
+        QTest::mouseClick(w.editor()->viewport(), Qt::MiddleButton, {},
+                          w.editor()->viewport()->rect().bottomRight() - QPoint(2, 2));
+        EXPECT_EQ(w.text().toStdString(), want) << "middle button";
+    }
+
+    AppConfig.AutoReplaceSpecialChars = false;
+    w.window().ApplySettings();
+    w.setText(QStringLiteral("x "));
+    w.setSelection(2, 2);
+    w.pressKey(Qt::CTRL | Qt::Key_V);
+    EXPECT_EQ(w.text(), QStringLiteral("x ") + raw);
 }
