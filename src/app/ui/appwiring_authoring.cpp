@@ -22,6 +22,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -275,7 +276,13 @@ void AppWiring::wireAuthoring()
     pane->onInsertEntity = [this](const QString &text) {
         if (TTLEditorSheet *sheet = m_window.ActiveSheet())
             insertReplacing(sheet->editor(), text);
+        // Typing goes on in the editor after a click into the pane.
+        if (QsciScintilla *editor = m_window.activeEditor())
+            editor->setFocus();
     };
+    for (QAbstractButton *b : pane->findChildren<QAbstractButton *>())
+        b->setFocusPolicy(Qt::NoFocus);
+    w.sidePane()->tabBar()->setFocusPolicy(Qt::NoFocus);
     w.startupHooks.loadSpecialCharacters = [this, pane] {
         const bool loaded = pane->LoadSpecialCharacters(
             SpecialCharFileName(m_window.programFolder()));
@@ -405,5 +412,38 @@ void AppWiring::wireAuthoring()
         for (QAction *a : paletteMenu->findChildren<QAction *>())
             a->setProperty("wired", true);
         ApplyHidePaletteMenu(paletteMenu);
+
+        // The entries that run a command of "Einfügen" look exactly as available
+        // as that command.
+        const std::pair<const char *, const char *> mirrored[] = {
+            {"additional.rule", "insert.rule"},
+            {"additional.picture", "insert.image"},
+            {"additional.color", "insert.color"},
+        };
+        QMenu *insertMenu = m_window.menu(QStringLiteral("miInsert"));
+        for (const auto &[entry, command] : mirrored) {
+            QAction *target = insertMenu->findChild<QAction *>(QLatin1String(command));
+            if (!target)
+                continue;
+            QList<QObject *> mirrors;
+            for (QWidget *b : band->findChildren<QWidget *>(QLatin1String(entry)))
+                mirrors << b;
+            for (QAction *a : paletteMenu->findChildren<QAction *>(QLatin1String(entry)))
+                mirrors << a;
+            auto follow = [target, mirrors] {
+                for (QObject *m : mirrors) {
+                    if (auto *w = qobject_cast<QWidget *>(m))
+                        w->setEnabled(target->isEnabled());
+                    else if (auto *a = qobject_cast<QAction *>(m))
+                        a->setEnabled(target->isEnabled());
+                }
+            };
+            follow();
+            connect(target, &QAction::changed, band, follow);
+        }
+
+        // Clicks on the band leave the keyboard focus in the editor.
+        for (QWidget *child : band->findChildren<QWidget *>())
+            child->setFocusPolicy(Qt::NoFocus);
     };
 }

@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QShortcutEvent>
 
 #include <Qsci/qsciscintilla.h>
@@ -313,4 +316,46 @@ TEST(Paste, EveryRouteConvertsSpecialCharacters)
     w.setSelection(2, 2);
     w.pressKey(Qt::CTRL | Qt::Key_V);
     EXPECT_EQ(w.text(), QStringLiteral("x ") + raw);
+}
+
+// A click on the palette leaves the keyboard in the editor, so typing goes on.
+TEST(Palette, ButtonsKeepTheFocusInTheEditorAndFollowTheirCommands)
+{
+    AssembledWindow w;
+    w.setText(QStringLiteral("eins"));
+    w.setSelection(0, 4);
+    auto *bold = w.window().findChild<QToolButton *>(QStringLiteral("standard.bold"));
+    ASSERT_NE(bold, nullptr);
+    QTest::mouseClick(bold, Qt::LeftButton);
+    w.settle();
+    EXPECT_EQ(w.text(), QStringLiteral("<b>eins</b>"));
+    EXPECT_EQ(QApplication::focusWidget(), w.editor());
+    w.type(QStringLiteral("x"));
+    EXPECT_EQ(w.text(), QStringLiteral("<b>eins</b>x"));
+
+    // A click on a page tab of the band does not take it either.
+    auto *pages = w.window().findChild<QTabWidget *>(QStringLiteral("tcpalettepages"));
+    ASSERT_NE(pages, nullptr);
+    QTabBar *tabs = pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    w.settle();
+    EXPECT_EQ(QApplication::focusWidget(), w.editor());
+
+    // Entries that run a command of "Einfügen" are exactly as enabled as it.
+    for (const auto &[entry, command] : {std::pair{"additional.rule", "Einfügen/Trennlinie"},
+                                         std::pair{"additional.picture", "Einfügen/Bild aus Datei"},
+                                         std::pair{"additional.color", "Einfügen/Farbwert"}}) {
+        SCOPED_TRACE(entry);
+        QAction *target = w.menuAction(QString::fromUtf8(command));
+        ASSERT_NE(target, nullptr);
+        auto *button = w.window().findChild<QToolButton *>(QLatin1String(entry));
+        ASSERT_NE(button, nullptr);
+        QAction *item = w.window().menu(QStringLiteral("miPalette"))->findChild<QAction *>(QLatin1String(entry));
+        ASSERT_NE(item, nullptr);
+        for (bool enabled : {target->isEnabled(), !target->isEnabled()}) {
+            target->setEnabled(enabled);
+            EXPECT_EQ(button->isEnabled(), enabled);
+            EXPECT_EQ(item->isEnabled(), enabled);
+        }
+    }
 }
