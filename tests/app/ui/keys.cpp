@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QTest>
 #include <QMenu>
@@ -358,4 +360,36 @@ TEST(Palette, ButtonsKeepTheFocusInTheEditorAndFollowTheirCommands)
             EXPECT_EQ(item->isEnabled(), enabled);
         }
     }
+}
+
+// The project manager is a tool window at the side, never a widget over the
+// menu bar, and comes back where it was left.
+TEST(ProjectManager, DocksAtTheSideAndKeepsItsPlacement)
+{
+    QString registry;
+    {
+        AssembledWindow w;
+        registry = w.registryFolder();
+        auto *manager = w.window().findChild<QDockWidget *>(QStringLiteral("fprojectmanager"));
+        ASSERT_NE(manager, nullptr);
+        EXPECT_TRUE(manager->isHidden());
+        w.window().action(QStringLiteral("miProjectManager"))->trigger();
+        w.settle();
+        EXPECT_TRUE(manager->isVisible());
+        EXPECT_EQ(w.window().dockWidgetArea(manager), Qt::RightDockWidgetArea);
+        EXPECT_FALSE(manager->geometry().intersects(w.window().menuBar()->geometry()));
+        EXPECT_GT(manager->height(), 152);
+        manager->setFloating(true);
+        manager->setGeometry(w.window().geometry().right() + 10, 120, 260, 400);
+        w.settle();
+    }
+    AssembledWindow again({.prepareRegistry = [&](const QString &folder) {
+        for (const char *hive : {"user.reg"})
+            QFile::copy(registry + u'/' + QLatin1String(hive), folder + u'/' + QLatin1String(hive));
+    }});
+    auto *manager = again.window().findChild<QDockWidget *>(QStringLiteral("fprojectmanager"));
+    again.window().action(QStringLiteral("miProjectManager"))->trigger();
+    again.settle();
+    EXPECT_TRUE(manager->isFloating());
+    EXPECT_EQ(manager->size(), QSize(260, 400));
 }
