@@ -393,3 +393,16 @@ TEST(ProjectManager, DocksAtTheSideAndKeepsItsPlacement)
     EXPECT_TRUE(manager->isFloating());
     EXPECT_EQ(manager->size(), QSize(260, 400));
 }
+
+// Completion by key in the assembled window: the hyphen extends the word.
+TEST(Completion, HyphenatedAttributesCompleteByKey)
+{
+    AssembledWindow w;
+    AppConfig.ParamQuotes = true;
+    w.setText(QStringLiteral("<meta >"));
+    w.setSelection(6, 6);
+    w.pressKey(Qt::SHIFT | Qt::Key_Space);
+    w.type(QStringLiteral("http-e"));
+    w.pressKey(QKeyCombination(Qt::Key_Return));
+    EXPECT_EQ(w.text(), QStringLiteral("<meta http-equiv=\"\">"));
+}
