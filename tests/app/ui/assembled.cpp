@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFontDialog>
 #include <QTimer>
 
@@ -61,4 +63,15 @@ TEST(FontCommand, StartsPlainAndWritesTheFamilyWithoutFoundry)
         << text.toStdString();
     EXPECT_FALSE(text.contains(u'[')) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("eins</font>"))) << text.toStdString();
+}
+
+// Qt's own dialogs speak German: the program loads Qt's translations.
+TEST(Translations, QtsOwnDialogsSpeakGerman)
+{
+    AssembledWindow w;
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
+    EXPECT_EQ(QCoreApplication::translate("QFontDialog", "Font st&yle"), QStringLiteral("Schrifts&til"));
 }
