@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -28,6 +29,35 @@
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
+
+namespace {
+
+// Calls `after` once the control has handled a plain press of `key`.
+class KeyWatcher : public QObject
+{
+public:
+    KeyWatcher(int key, QObject *parent, std::function<void()> after)
+        : QObject(parent), m_key(key), m_after(std::move(after))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *e = static_cast<QKeyEvent *>(event);
+            if (e->key() == m_key && !(e->modifiers() & ~Qt::KeypadModifier))
+                QMetaObject::invokeMethod(this, m_after, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    int m_key;
+    std::function<void()> m_after;
+};
+
+} // namespace
 
 Tfmain::Tfmain(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent)
@@ -384,6 +414,11 @@ void Tfmain::connectDocuments()
                 });
                 ApplyEditorOptions(page->editor(), EditorOptions);
                 ClaimProgramKeys(page->editor(), ProgramKeys(*this));
+                // The control says nothing when Insert switches overwrite mode.
+                page->editor()->installEventFilter(new KeyWatcher(Qt::Key_Insert, page, [this, page] {
+                    if (page->sheet == ActiveSheet())
+                        ActiveEditorStatusChange(sfInsertMode);
+                }));
                 if (sheetPageCreated)
                     sheetPageCreated(sheet, page);
             });

@@ -3,6 +3,9 @@
 #include "app/ui/tfmain.h"
 #include "authoring/ui/markupmenus.h"
 #include "common/config.h"
+#include "documents/editorsheet.h"
+#include "documents/recentfiles.h"
+#include "testenv.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +13,10 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFontDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
@@ -74,4 +81,44 @@ TEST(Translations, QtsOwnDialogsSpeakGerman)
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
     EXPECT_EQ(QCoreApplication::translate("QFontDialog", "Font st&yle"), QStringLiteral("Schrifts&til"));
+}
+
+TEST(StateFaults, InsertKeyRecentFilesAndFailedSaveAs)
+{
+    const QString file = TestEnv::freshFolder(QStringLiteral("pages")) + QStringLiteral("/a.html");
+    TestEnv::writeFile(file, "abc");
+    AssembledWindow w({.args = {file}});
+    ASSERT_EQ(w.window().ActiveSheet()->FileName, file);
+
+    // The insert/overwrite panel follows the Insert key at once.
+    w.pressKey(QKeyCombination(Qt::Key_Insert));
+    EXPECT_EQ(w.window().statusPanel(2)->text(), QStringLiteral("Überschreiben"));
+    w.pressKey(QKeyCombination(Qt::Key_Insert));
+    EXPECT_EQ(w.window().statusPanel(2)->text(), QStringLiteral("Einfügen"));
+
+    // "Zuletzt geöffnet" only with files in the list; "Öffnen" drops them down.
+    RecentFileList().clear();
+    EXPECT_FALSE(w.menuAction(QStringLiteral("Datei/Zuletzt geöffnet"))->isEnabled());
+    RecentFileList().add(QStringLiteral("/tmp/frueher.html"));
+    EXPECT_TRUE(w.menuAction(QStringLiteral("Datei/Zuletzt geöffnet"))->isEnabled());
+    QToolBar *band = w.window().toolbar(QStringLiteral("tbfile"));
+    auto *open = qobject_cast<QToolButton *>(
+        band->widgetForAction(band->findChild<QAction *>(QStringLiteral("tbbmiopen"))));
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(open->menu(), nullptr);
+    EXPECT_EQ(open->popupMode(), QToolButton::MenuButtonPopup);
+    Q_EMIT open->menu()->aboutToShow();
+    EXPECT_EQ(open->menu()->actions().first()->toolTip(), QStringLiteral("/tmp/frueher.html"));
+    RecentFileList().clear();
+
+    // A failed "Speichern unter..." leaves the document changed, and says so.
+    w.setSelection(3, 3);
+    w.type(QStringLiteral("d"));
+    w.dialogs().answerFiles({QStringLiteral("/nonexistent-folder/b.html")});
+    w.triggerMenu(QStringLiteral("Datei/Speichern unter..."));
+    EXPECT_FALSE(w.dialogs().shown().isEmpty());
+    EXPECT_EQ(w.window().ActiveSheet()->FileName, file);
+    EXPECT_EQ(w.window().statusPanel(1)->text(), QStringLiteral("Geändert"));
+    EXPECT_TRUE(w.window().action(QStringLiteral("misaveall"))->isEnabled());
+    EXPECT_EQ(TestEnv::readFile(file), QByteArray("abc"));
 }
