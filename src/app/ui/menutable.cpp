@@ -37,7 +37,7 @@ const MenuRow kMainMenu[] = {
     {1, nullptr, nullptr, nullptr, 0},
     {1, "miCut", u"Ausschneiden", "Ctrl+X", 0},
     {1, "miCopy", u"Kopieren", "Ctrl+C", 0},
-    {1, "miPaste", u"Einfügen", "Ctrl+V", 0},
+    {1, "miPaste", u"Einfügen", "Ctrl+V;Shift+Ins", 0},
     {1, "miClearClipboard", u"Zwischenablage löschen", nullptr, 0},
     {1, nullptr, nullptr, nullptr, 0},
     {1, "miIndent", u"Einrücken", "Ctrl+Shift+I", 0},
@@ -232,3 +232,9 @@ const ToolbarRow kToolbars[] = {
     {nullptr, "miAbout", u"Über Tagloom..."},
 };
 const int kToolbarsSize = int(sizeof(kToolbars) / sizeof(kToolbars[0]));
+
+const KeyOnlyCommand kKeyOnlyCommands[] = {
+    {"miNextEditor", u"Nächster Editor", "Ctrl+Tab"},
+    {"miPrevEditor", u"Vorheriger Editor", "Ctrl+Shift+Tab"},
+};
+const int kKeyOnlyCommandsSize = int(sizeof(kKeyOnlyCommands) / sizeof(kKeyOnlyCommands[0]));

@@ -228,8 +228,12 @@ void Tfmain::buildMenus()
         }
         auto *a = new QAction(QString::fromUtf16(row.caption), this);
         a->setObjectName(id);
-        if (row.shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        if (row.shortcut) {
+            QList<QKeySequence> keys;
+            for (const QString &key : QString::fromLatin1(row.shortcut).split(u';'))
+                keys << QKeySequence(key);
+            a->setShortcuts(keys);
+        }
         if (row.flags & (mfCheck | mfRadio))
             a->setCheckable(true);
         if (row.flags & mfRadio) {
@@ -259,10 +263,11 @@ void Tfmain::buildMenus()
         a->setObjectName(QLatin1String(id));
         m_actions.insert(a->objectName(), a);
     }
-    m_actions.value(QStringLiteral("miNextEditor"))->setText(QStringLiteral("Nächster Editor"));
-    m_actions.value(QStringLiteral("miNextEditor"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")));
-    m_actions.value(QStringLiteral("miPrevEditor"))->setText(QStringLiteral("Vorheriger Editor"));
-    m_actions.value(QStringLiteral("miPrevEditor"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Tab")));
+    for (int i = 0; i < kKeyOnlyCommandsSize; ++i) {
+        QAction *a = m_actions.value(QLatin1String(kKeyOnlyCommands[i].id));
+        a->setText(QString::fromUtf16(kKeyOnlyCommands[i].caption));
+        a->setShortcut(QKeySequence(QString::fromLatin1(kKeyOnlyCommands[i].shortcut)));
+    }
     m_actions.value(QStringLiteral("miReadOnly"))->setText(QStringLiteral("Schreibgeschützt"));
     m_actions.value(QStringLiteral("miReadOnly"))->setCheckable(true);
     m_actions.value(QStringLiteral("miNoAutoSave"))->setText(QStringLiteral("Nicht automatisch speichern"));

@@ -83,9 +83,6 @@ void Tfmain::connectCommands()
             e->paste();
         }
     });
-    // Shift+Insert pastes as well; both keys take the paste rule above.
-    m_actions.value(QStringLiteral("miPaste"))
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
     on("miClearClipboard", [this] {
         QApplication::clipboard()->clear();
         ActiveEditorStatusChange(0);

@@ -1,6 +1,7 @@
 #include "assembledwindow.h"
 
 #include "app/ui/tfmain.h"
+#include "app/ui/shortcutlist.h"
 #include "authoring/ui/markupmenus.h"
 #include "common/config.h"
 #include "documents/editorsheet.h"
@@ -121,4 +122,32 @@ TEST(StateFaults, InsertKeyRecentFilesAndFailedSaveAs)
     EXPECT_EQ(w.window().statusPanel(1)->text(), QStringLiteral("Geändert"));
     EXPECT_TRUE(w.window().action(QStringLiteral("misaveall"))->isEnabled());
     EXPECT_EQ(TestEnv::readFile(file), QByteArray("abc"));
+}
+
+// The help pages ship with the program; the shortcut list is the tables' own.
+TEST(HelpPages, ShippedAndTheShortcutListNamesEveryKey)
+{
+    AssembledWindow w;
+    for (const char *item : {"Hilfe/Includeschnittstelle", "Hilfe/Liste der Tastaturkürzel",
+                             "Hilfe/Tagloom History", "Hilfe/Tagloom unterstützen"}) {
+        SCOPED_TRACE(item);
+        w.dialogs().clear();
+        w.triggerMenu(QString::fromUtf8(item));
+        for (const QString &text : w.dialogs().texts())
+            EXPECT_NE(text, QStringLiteral("Fehler! Die Datei konnte nicht gefunden werden."));
+    }
+
+    const QByteArray page = TestEnv::readFile(QStringLiteral(TREE "/data/shortcuts.html"));
+    EXPECT_EQ(page, ShortcutListPage());
+    const QString text = QString::fromUtf8(page);
+    for (QAction *a : w.window().findChildren<QAction *>()) {
+        if (a->shortcutContext() == Qt::WidgetShortcut)
+            continue;
+        for (const QKeySequence &k : a->shortcuts())
+            EXPECT_TRUE(text.contains(QStringLiteral("<kbd>") + GermanKeyText(k).toHtmlEscaped() + u'<'))
+                << a->text().toStdString() << " " << k.toString().toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>Bearbeiten › Einfügen</td><td><kbd>Strg+V</kbd> oder "
+                                             "<kbd>Umschalt+Einfg</kbd></td></tr>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<kbd>Strg++</kbd>")));
 }
