@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "app/ui/appwiring.h"
+#include "app/ui/assembly.h"
 #include "app/ui/qtdialogs.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/tfsplash.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom"));
+    InstallGermanTranslations(app);
     const QStringList args = app.arguments().mid(1);
 
     InstanceLock lock(kServiceName);
@@ -44,7 +46,7 @@ int main(int argc, char *argv[])
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     Tfmain window(QCoreApplication::applicationDirPath() + u'/');
-    AppWiring wiring(window);
+    AppWiring &wiring = AssembleMainWindow(window);
     const bool started = window.FormCreate(args, [splash](const QString &text) {
         splash->SetSplashStatus(text);
     });
@@ -53,11 +55,7 @@ int main(int argc, char *argv[])
     delete splash;
     if (!started)
         return 1;
-    window.startHandoffServer();
-    window.show();
-
-    if (window.firstRun)
-        wiring.runFirstRun();
+    ShowMainWindow(window, wiring);
     const int rc = app.exec();
     lock.unlock();
     return rc;

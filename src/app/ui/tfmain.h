@@ -137,6 +137,8 @@ public:
     std::function<void()> openStandardProject;
     // Set by FormCreate when the settings key did not exist.
     bool firstRun = false;
+    // While held, the first-paint work waits (the first-run questions are open).
+    void setFirstPaintHeld(bool held);
 
     // What the macros of a second start do.
     void DDEExecuteMacro(const QString &macro);
@@ -197,6 +199,8 @@ private:
     QString m_projectName;
     std::unique_ptr<HandoffServer> m_handoff;
     bool m_firstPaintDone = false;
+    bool m_firstPaintHeld = false;
+    bool m_paintedWhileHeld = false;
     bool m_closing = false;
     bool m_destroyed = false;
 };

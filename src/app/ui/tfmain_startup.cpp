@@ -222,8 +222,21 @@ void Tfmain::paintEvent(QPaintEvent *event)
     QMainWindow::paintEvent(event);
     if (m_firstPaintDone)
         return;
+    if (m_firstPaintHeld) {
+        m_paintedWhileHeld = true;
+        return;
+    }
     m_firstPaintDone = true;
     // After this paint: tip of the day, news and update checks.
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT firstPaint(); }, Qt::QueuedConnection);
+}
+
+void Tfmain::setFirstPaintHeld(bool held)
+{
+    m_firstPaintHeld = held;
+    if (held || m_firstPaintDone || !m_paintedWhileHeld)
+        return;
+    m_firstPaintDone = true;
     QMetaObject::invokeMethod(this, [this] { Q_EMIT firstPaint(); }, Qt::QueuedConnection);
 }
 
