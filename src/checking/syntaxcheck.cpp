@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -64,34 +66,57 @@ struct Token {
     int column;
 };
 
+// Tag names, each stored once and numbered. A page repeats a few dozen names
+// many thousand times, so tokens carry numbers and no strings.
 class Names
 {
 public:
-    int intern(const QString &name)
+    explicit Names(qsizetype capacity) { m_chars.reserve(size_t(capacity) + 1); }
+
+    // Starts a name in the buffer; push() adds characters, intern() ends it.
+    size_t begin() const { return m_chars.size(); }
+    void push(char16_t c) { m_chars.push_back(c); }
+    void chop(size_t start, size_t n) { m_chars.resize(std::max(start, m_chars.size() - n)); }
+    std::u16string_view view(size_t start) const
     {
-        auto it = m_ids.constFind(name);
-        if (it != m_ids.constEnd())
-            return *it;
-        const int id = int(m_names.size());
-        m_ids.insert(name, id);
-        m_names.append(name);
-        return id;
+        return std::u16string_view(m_chars.data() + start, m_chars.size() - start);
     }
-    const QString &name(int id) const { return m_names[id]; }
+    int intern(std::u16string_view name)
+    {
+        const auto [it, added] = m_ids.try_emplace(name, int(m_names.size()));
+        if (added)
+            m_names.push_back(name);
+        return it->second;
+    }
+    // Drops the characters of a token whose names were all known already.
+    void release(size_t start) { m_chars.resize(start); }
+    QString name(int id) const
+    {
+        return QString::fromUtf16(m_names[id].data(), qsizetype(m_names[id].size()));
+    }
+    std::u16string_view view(int id) const { return m_names[id]; }
+    int count() const { return int(m_names.size()); }
 
 private:
-    QHash<QString, int> m_ids;
-    QStringList m_names;
+    // Reserved up front and never reallocated: the views point into it.
+    std::vector<char16_t> m_chars;
+    std::unordered_map<std::u16string_view, int> m_ids;
+    std::vector<std::u16string_view> m_names;
 };
 
-void addToken(std::vector<Token> &tokens, Names &names, PlaceCounter &place, const QString &name,
+// The token's name is the characters pushed since `start`.
+void addToken(std::vector<Token> &tokens, Names &names, PlaceCounter &place, size_t start,
               qsizetype offset)
 {
     Token t;
+    const std::u16string_view name = names.view(start);
+    const int known = names.count();
     t.name = names.intern(name);
-    t.closer = name.startsWith(u'/');
-    t.base = t.closer ? names.intern(name.mid(1)) : t.name;
-    t.comment = name.startsWith(u"!--");
+    t.closer = !name.empty() && name.front() == u'/';
+    t.base = t.closer ? names.intern(name.substr(1)) : t.name;
+    t.comment = name.substr(0, 3) == u"!--";
+    if (names.count() == known)
+        names.release(start);
     place.advance(offset);
     t.offset = offset;
     t.index = place.index();
@@ -135,23 +160,24 @@ std::vector<Token> tokenize(QStringView text, Names &names)
             --to;
         if (gt < 0 || from == to) {
             // No tag text: the rest of the page becomes the last token, unchanged.
-            qsizetype e = lt + 1;
-            while (e < n && !isBlank(text[e]))
-                ++e;
-            addToken(tokens, names, place, text.mid(lt, e - lt).toString(), n);
+            const size_t start = names.begin();
+            for (qsizetype e = lt; e < n && (e == lt || !isBlank(text[e])); ++e)
+                names.push(text[e].unicode());
+            addToken(tokens, names, place, start, n);
             break;
         }
-        qsizetype e = from;
-        while (e < to && !isBlank(text[e]))
-            ++e;
-        QString name = text.mid(from, e - from).toString().toUpper();
+        const size_t start = names.begin();
+        for (qsizetype e = from; e < to && !isBlank(text[e]); ++e)
+            names.push(text[e].toUpper().unicode());
         const bool selfClosed = text[to - 1] == u'/';
-        if (name.size() > 1 && name.endsWith(u'/'))
-            name.chop(1);
-        addToken(tokens, names, place, name, gt);
+        const std::u16string_view name = names.view(start);
+        if (name.size() > 1 && name.back() == u'/')
+            names.chop(start, 1);
+        const bool raw = !selfClosed && (names.view(start) == u"SCRIPT" || names.view(start) == u"STYLE");
+        const QString close = raw ? QStringLiteral("</") + QStringView(names.view(start)) : QString();
+        addToken(tokens, names, place, start, gt);
         pos = gt + 1;
-        if (!selfClosed && (name == u"SCRIPT" || name == u"STYLE")) {
-            const QString close = u"</" + name;
+        if (raw) {
             const qsizetype end = text.indexOf(close, pos, Qt::CaseInsensitive);
             if (end < 0)
                 break;
@@ -237,11 +263,11 @@ SyntaxTagTable SyntaxTagsFromDatabase()
 QList<SyntaxFinding> CheckSyntax(QStringView text, const SyntaxTagTable &tags)
 {
     QList<SyntaxFinding> findings;
-    Names names;
+    Names names(text.size());
     std::vector<Token> tokens = tokenize(text, names);
     if (tokens.empty())
         return findings;
-    if (names.name(tokens.front().name) != u"!DOCTYPE")
+    if (names.view(tokens.front().name) != u"!DOCTYPE")
         findings.append(finding(false, QStringLiteral("Das Dokument enthält keine DTD"),
                                 tokens.front()));
     else
@@ -273,24 +299,30 @@ QList<SyntaxFinding> CheckSyntax(QStringView text, const SyntaxTagTable &tags)
     }
 
     const MaxTree tree(key);
+    // The closing rule per name, looked up once: -1 unknown.
+    std::vector<int> rules(size_t(names.count()), -2);
     std::vector<qint64> misnestedAt(m, -1);
     for (qint64 i = 0; i < m; ++i) {
         const Token &t = tokens[i];
-        const QString &name = names.name(t.name);
         if (t.comment)
             continue;
         if (t.closer) {
             if (partner[i] < 0)
-                findings.append(finding(true, u"Der Tag <" + name + u"> wurde gar nicht geöffnet", t));
+                findings.append(finding(true, u"Der Tag <" + names.name(t.name) + u"> wurde gar nicht geöffnet", t));
             continue;
         }
-        const auto known = tags.constFind(name);
-        if (known == tags.constEnd())
-            findings.append(finding(true, u"Unbekannter Tag <" + name + u">", t));
+        int &rule = rules[size_t(t.name)];
+        if (rule == -2)
+        {
+            const auto known = tags.constFind(names.name(t.name));
+            rule = known == tags.constEnd() ? -1 : int(*known);
+        }
+        if (rule < 0)
+            findings.append(finding(true, u"Unbekannter Tag <" + names.name(t.name) + u">", t));
         const qint64 c = partner[i];
         if (c < 0) {
-            if (known != tags.constEnd() && *known == 0)
-                findings.append(finding(true, u"Der Tag <" + name + u"> wurde nicht geschlossen", t));
+            if (rule == 0)
+                findings.append(finding(true, u"Der Tag <" + names.name(t.name) + u"> wurde nicht geschlossen", t));
             continue;
         }
         const qint64 inner = tree.lastAbove(i + 1, c - 1, c);
@@ -298,7 +330,7 @@ QList<SyntaxFinding> CheckSyntax(QStringView text, const SyntaxTagTable &tags)
             misnestedAt[inner] = c;
         if (misnestedAt[i] >= 0)
             findings.append(finding(true,
-                                    u"Falsche aufgelöste Verschachtelung. <" + name
+                                    u"Falsche aufgelöste Verschachtelung. <" + names.name(t.name)
                                         + u"> muss zuerst geschlossen werden",
                                     tokens[misnestedAt[i]]));
     }

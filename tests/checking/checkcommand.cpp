@@ -1,3 +1,4 @@
+#include "platform/instancelock.h"
 #include "testenv.h"
 
 #include <QProcess>
@@ -39,6 +40,11 @@ TEST(CheckCommand, ExitStatusAndOneLinePerFinding)
     TestEnv::writeFile(clean, "<!DOCTYPE html>\r\n<html><body><p>Gr\xc3\xbc\xc3\x9f" "e</p></body></html>\r\n");
     TestEnv::writeFile(faulty, "<!DOCTYPE html>\n<html>\n<body><b><i>x</b></i>\n</p><foo></body></html>\n");
     TestEnv::writeFile(warnOnly, "<p>x</p>\n");
+
+    // A running editor holds the instance lock; the check neither waits for it
+    // nor hands the files over.
+    InstanceLock editorRunning(QStringLiteral("Tagloom"));
+    ASSERT_TRUE(editorRunning.tryLock());
 
     CheckRun r = check({clean});
     EXPECT_EQ(r.status, 0);

@@ -190,6 +190,22 @@ TEST_F(TidyWindow, CheckOnlyFromTheToolbarShowsTheLogAndJumps)
         << rows.join(u'\n').toStdString();
 }
 
+TEST(CheckingCommands, StartUpResetsThenReadsTheTidyChoices)
+{
+    TidyConfig.joinclasses = true;
+    AssembledWindow::Options options;
+    options.prepareRegistry = [](const QString &) {
+        RegistryStore::instance().writeDWord(Hive::CurrentUser, kTidyKey, QStringLiteral("linewidth"), 120);
+        RegistryStore::instance().writeString(Hive::CurrentUser, kTidyKey, QStringLiteral("doctype"),
+                                              QStringLiteral("strict"));
+    };
+    AssembledWindow w(options);
+    TTidyConfig want;
+    want.linewidth = 120;
+    want.doctype = QStringLiteral("strict");
+    EXPECT_EQ(TidyConfig, want);
+}
+
 TEST(CheckingCommands, TidyNeedsText)
 {
     AssembledWindow w;
