@@ -41,6 +41,7 @@ public:
 private:
     void wireAuthoring();
     void wireProjects();
+    void wireChecking();
     void wirePreferences();
 
     std::shared_ptr<AutoCorrector> m_autoCorrect;
