@@ -142,12 +142,7 @@ void AppWiring::wirePreferences()
     };
 
     // Ctrl+J: the code template named before the caret.
-    auto *expand = new QAction(QStringLiteral("Codevorlage einfügen"), &w);
-    expand->setObjectName(QStringLiteral("miCodeTemplate"));
-    expand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    expand->setShortcutContext(Qt::WindowShortcut);
-    w.addAction(expand);
-    connect(expand, &QAction::triggered, this, [&w, templates] {
+    w.wire(QStringLiteral("miCodeTemplate"), [&w, templates] {
         if (TTLEditorSheet *sheet = w.ActiveSheet(); sheet && !sheet->editor().isReadOnly())
             ExpandCodeTemplate(sheet->editor(), *templates);
     });

@@ -258,7 +258,7 @@ void Tfmain::buildMenus()
     completion->setIcon(commandIcon(completion->objectName()));
     m_actions.insert(completion->objectName(), completion);
     for (const char *id : {"miNextEditor", "miPrevEditor", "miReadOnly", "miNoAutoSave",
-                           "miEditTagContext"}) {
+                           "miEditTagContext", "miCodeTemplate"}) {
         auto *a = new QAction(this);
         a->setObjectName(QLatin1String(id));
         m_actions.insert(a->objectName(), a);
@@ -275,6 +275,7 @@ void Tfmain::buildMenus()
     m_actions.value(QStringLiteral("miEditTagContext"))->setText(QStringLiteral("Tag bearbeiten"));
     addAction(m_actions.value(QStringLiteral("miNextEditor")));
     addAction(m_actions.value(QStringLiteral("miPrevEditor")));
+    addAction(m_actions.value(QStringLiteral("miCodeTemplate")));
 
     // The editor context menu.
     m_editorMenu = new QMenu(this);

@@ -101,9 +101,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_editor->viewport() && event->type() == QEvent::MouseButtonPress)
+        // The type first: during the editor's destruction nothing else may be touched.
+        if (event->type() == QEvent::MouseButtonPress && watched != m_editor)
             mousePress(static_cast<QMouseEvent *>(event));
-        else if (watched == m_editor && event->type() == QEvent::KeyPress)
+        else if (event->type() == QEvent::KeyPress && watched == m_editor)
             return keyPress(static_cast<QKeyEvent *>(event));
         return false;
     }
