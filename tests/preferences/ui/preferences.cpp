@@ -1,5 +1,7 @@
 #include "app/settings.h"
+#include "app/shellintegration.h"
 #include "app/ui/appwiring.h"
+#include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
 #include "common/config.h"
 #include "common/highlightercolors.h"
@@ -590,6 +592,51 @@ TEST(HighlighterColours, EveryLanguageTakesItsFileColours)
         // The control's Qt port hands the weight over negated.
         EXPECT_EQ(qAbs(e->SendScintilla(QsciScintillaBase::SCI_STYLEGETWEIGHT, c.style)) >= 600, c.bold);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShellIntegrationOnStart, FirstRunChoiceReachesRegistryAndDesktopEntry)
+{
+    const QString dataHome = TestEnv::freshFolder(QStringLiteral("xdgdata"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    AssembledWindow::Options options;
+    options.holdFirstRun = true;
+    AssembledWindow w(options);
+    // The start itself registered every type.
+    EXPECT_TRUE(RegistryStore::instance().keyExists(Hive::ClassesRoot,
+                                                    QStringLiteral("cssfile\\shell\\edit with tagloom")));
+    w.showFirstRun([](Tflaunchfirsttime &d) {
+        for (QCheckBox *box : d.typeBoxes())
+            if (box->text() == QStringLiteral(".css (Cascading Style Sheets)"))
+                box->setChecked(false);
+        d.apply();
+    });
+    EXPECT_FALSE(AppConfig.ShellCSS);
+    EXPECT_FALSE(RegistryStore::instance().keyExists(Hive::ClassesRoot,
+                                                     QStringLiteral("cssfile\\shell\\edit with tagloom")));
+    const QByteArray entry = TestEnv::readFile(dataHome + QStringLiteral("/applications/tagloom.desktop"));
+    EXPECT_TRUE(entry.contains("Exec=\"" TREE "/bin/tagloom\" %F")) << entry.constData();
+    EXPECT_FALSE(entry.contains("text/css"));
+    EXPECT_TRUE(entry.contains("text/html"));
+    EXPECT_EQ(ViewSourceEditor().value_or(QString()), QStringLiteral(TREE "/bin/tagloom"));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+TEST(TypingServices, ClickCorrectsTheWholeDocumentWhenAsked)
+{
+    AssembledWindow w;
+    w.wiring().autoCorrector().entries = {{QStringLiteral("udn"), QStringLiteral("und")}};
+    w.setText(QStringLiteral("udn\nx udn y"));
+    QsciScintilla *e = w.editor();
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(60, 5));
+    EXPECT_EQ(w.text().count(QStringLiteral("udn")), 2);
+    AppConfig.AutoCorrectonMouseDown = true;
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(60, 5));
+    EXPECT_EQ(w.text().count(QStringLiteral("udn")), 0);
+    EXPECT_EQ(w.text().count(QStringLiteral("und")), 2);
 }
 
 } // namespace
