@@ -1,5 +1,6 @@
 #include "assembledwindow.h"
 
+#include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/shortcutlist.h"
 #include "authoring/htmldatabase.h"
@@ -186,4 +187,28 @@ TEST(HtmlDatabase, KnowsInsertedElementsAndGlobalAttributes)
         EXPECT_TRUE(br.contains(QLatin1String(name)));
     }
     EXPECT_EQ(HTMLAttributes[FindAttribute(QStringLiteral("hidden"))].ValueKind, 2);
+}
+
+// The first-paint work (tip, news, updates) waits for the first-run answers,
+// even when the window paints while the questions are open.
+TEST(FirstRun, QuestionsAreAnsweredBeforeTheFirstPaintWork)
+{
+    AssembledWindow w({.holdFirstRun = true});
+    ASSERT_TRUE(w.window().firstRun);
+    QStringList order;
+    QObject::connect(&w.window(), &Tfmain::firstPaint, &w.window(), [&] {
+        order << (AppConfig.CheckUpdates ? QStringLiteral("paint, updates on") : QStringLiteral("paint"));
+    });
+    w.dialogs().answer(DlgButton::Yes);
+    w.dialogs().answer(DlgButton::No);
+    w.showFirstRun([&](Tflaunchfirsttime &d) {
+        // A modal dialog runs the event loop: the main window paints meanwhile.
+        w.window().repaint();
+        AssembledWindow::settle();
+        order << QStringLiteral("file types");
+        d.apply();
+    });
+    w.settle();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("file types"), QStringLiteral("paint, updates on")}));
+    EXPECT_EQ(w.dialogs().shown().size(), 2);
 }
