@@ -289,6 +289,11 @@ TEST_F(Completion, OpeningByItself)
         {"blank outside a tag", "<p>text^", ' ', false},
         {"other character", "<a^", 'x', false},
         {"blank right after <", "<^", ' ', false},
+        // The tag or the text around the caret may begin lines above it.
+        {"blank in a tag begun lines above", "<a href=\"x\"\n\n  title=\"y\"^", ' ', true},
+        {"blank in a value begun lines above", "<a title=\"x\ny\nz^", ' ', false},
+        {"< in text after a tag lines above", "<p>\nline\nline ^", '<', true},
+        {"< in a tag name begun lines above", "<a\n^", '<', false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

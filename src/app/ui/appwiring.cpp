@@ -113,6 +113,7 @@ AppWiring::AppWiring(Tfmain &window)
 
     wireAuthoring();
     wireProjects();
+    wireChecking();
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {
