@@ -1,5 +1,6 @@
 #include "app/settings.h"
 #include "app/ui/appwiring.h"
+#include "app/ui/assembly.h"
 #include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/tooltippolicy.h"
@@ -40,7 +41,7 @@ protected:
     {
         RegistryStore::setInstanceFolder(TestEnv::freshFolder(QStringLiteral("registry")));
         window = std::make_unique<Tfmain>(QStringLiteral(TREE) + QStringLiteral("/bin/"));
-        wiring = new AppWiring(*window);
+        wiring = &AssembleMainWindow(*window);
     }
     void start()
     {
@@ -355,7 +356,7 @@ TEST_F(MainWindowTest, BrokenStandardProjectEndsTheStartWithItsText)
     reg().writeString(Hive::CurrentUser, settingsKey(QStringLiteral("Configuration")),
                       QStringLiteral("StandardProject"), project);
     window = std::make_unique<Tfmain>(QStringLiteral(TREE) + QStringLiteral("/bin/"));
-    wiring = new AppWiring(*window);
+    wiring = &AssembleMainWindow(*window);
     dialogs.clear();
     EXPECT_FALSE(window->FormCreate({}, {}));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Beim Laden von Tagloom ist ein Fehler aufgetreten!"
