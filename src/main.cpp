@@ -4,6 +4,7 @@
 #include "app/ui/qtdialogs.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/tfsplash.h"
+#include "checking/checkcommand.h"
 #include "common/dialogs.h"
 #include "platform/processtuning.h"
 #include "platform/handoffchannel.h"
@@ -11,9 +12,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
+    // Site builds check pages without a window, a display or the instance lock.
+    if (argc > 1 && qstrcmp(argv[1], "--check") == 0) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout), err(stderr);
+        return RunCheckCommand(app.arguments().mid(2),
+                               QCoreApplication::applicationDirPath() + QStringLiteral("/../html/"),
+                               out, err);
+    }
     UseHugePagesForTheHeap(argv);
     // The embedded preview cannot sandbox itself when run as root.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -171,6 +171,8 @@ bool SaveSheetAs(DocumentList &docs, int index)
         sheet->HasDiskFile = oldHasDiskFile;
         sheet->SetFileName(oldName);
         sheet->SetModified(oldModified || !oldHasDiskFile);
+        // The status bar and "Alles speichern" show the document as unsaved again.
+        runActiveSheetChange();
         return false;
     }
 
