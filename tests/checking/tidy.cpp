@@ -191,7 +191,8 @@ TEST(TidyLog, MessagesBecomeRows)
     const QList<TidyMessage> rows = ParseTidyLog(QStringLiteral(
         "line 3 column 7 - Warning: missing </b>\n"
         "line 12 column 1 - Error: <foo> is not recognized!\r\n"
-        "\nInfo: Document content looks like HTML5\nTidy found 1 warning and 1 error!\n"));
+        "\nInfo: Document content looks like HTML5\nTidy found 1 warning and 1 error!\n"
+        "\nAbout HTML Tidy: https://github.com/htacg/tidy-html5\nBug reports and comments: x\n"));
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].line, 3);
     EXPECT_EQ(rows[0].column, 7);

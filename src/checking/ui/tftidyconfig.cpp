@@ -93,6 +93,7 @@ Tftidyconfig::Tftidyconfig(EditorBuffer &editor, const TidyRunRequest &request, 
     auto *layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pgtidy"));
+    m_pages->setUsesScrollButtons(false);
     layout->addWidget(m_pages);
 
     QVBoxLayout *pageLayouts[4];
