@@ -7,6 +7,7 @@
 #include "checking/checkcommand.h"
 #include "common/dialogs.h"
 #include "platform/processtuning.h"
+#include "platform/handoffchannel.h"
 #include "platform/instancelock.h"
 
 #include <QApplication>
@@ -33,11 +34,19 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
 
     InstanceLock lock(kServiceName);
-    if (SingleInstanceHandOff(lock, args))
-        return 0;
-
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
+    QString handOffFailure;
+    if (SingleInstanceHandOff(lock, args, &handOffFailure)) {
+        if (handOffFailure.isEmpty())
+            return 0;
+        Dialogs::instance().message(QStringLiteral("Tagloom"), handOffFailure, DlgIcon::Error, DlgButton::Ok);
+        return 1;
+    }
+    // From the moment the lock is ours a second start may hand over its files;
+    // they wait for the window.
+    auto handoff = std::make_unique<HandoffServer>(kServiceName, kTopicName, nullptr);
+    handoff->listen();
 
     auto *splash = new Tfsplash;
     splash->show();
@@ -55,6 +64,7 @@ int main(int argc, char *argv[])
     delete splash;
     if (!started)
         return 1;
+    window.startHandoffServer(std::move(handoff));
     ShowMainWindow(window, wiring);
     const int rc = app.exec();
     lock.unlock();

@@ -24,6 +24,35 @@ void sortOrdinal(QStringList &items)
               [](const QString &a, const QString &b) { return a.compare(b) < 0; });
 }
 
+// What completion looks at around the caret, without copying the document:
+// the lines from the nearest "<" or ">" before the caret to the end of the
+// caret line, and the caret's place in that text.
+struct CaretContext {
+    QString text;
+    int caret = 0;
+};
+
+CaretContext caretContext(const EditorBuffer &editor)
+{
+    const int caret = editor.caret();
+    int line = editor.lineOfOffset(caret);
+    QString current = editor.line(line);
+    const int column = qBound(0, caret - editor.lineStart(line), int(current.size()));
+    auto hasBracket = [](QStringView part) {
+        return part.contains(u'<') || part.contains(u'>');
+    };
+    QStringList lines{current};
+    int before = column;
+    bool found = hasBracket(QStringView(current).left(column));
+    while (!found && line > 0) {
+        lines.prepend(editor.line(--line));
+        before += int(lines.front().size());
+        found = hasBracket(lines.front());
+    }
+    const QString brk = lineBreakOf(editor.lineEnd());
+    return {lines.join(brk), before + int(brk.size()) * int(lines.size() - 1)};
+}
+
 bool startsWithWord(const QString &item, const QString &word)
 {
     return item.startsWith(word, Qt::CaseInsensitive);
@@ -123,7 +152,8 @@ QString CompletionTagName(const QString &text, int caret)
 
 bool CodeHelpNeedTagMode(const EditorBuffer &editor)
 {
-    return CompletionTagName(editor.text(), editor.caret()).isEmpty();
+    const CaretContext context = caretContext(editor);
+    return CompletionTagName(context.text, context.caret).isEmpty();
 }
 
 CompletionList BuildCompletionList(const QString &tagName, const CompletionOptions &options)
@@ -143,7 +173,8 @@ CompletionList BuildCompletionList(const QString &tagName, const CompletionOptio
 
 CompletionList CodeHelpDoExecute(const EditorBuffer &editor, const CompletionOptions &options)
 {
-    return BuildCompletionList(CompletionTagName(editor.text(), editor.caret()), options);
+    const CaretContext context = caretContext(editor);
+    return BuildCompletionList(CompletionTagName(context.text, context.caret), options);
 }
 
 QString CompletionWordBefore(const QString &text, int caret)
@@ -153,6 +184,19 @@ QString CompletionWordBefore(const QString &text, int caret)
         --start;
     return text.mid(start, caret - start);
 }
+
+namespace {
+
+// The word is never longer than the caret line, so that is all it reads.
+QString wordBeforeCaret(const EditorBuffer &editor)
+{
+    const int caret = editor.caret();
+    const int line = editor.lineOfOffset(caret);
+    const QString before = editor.line(line).left(caret - editor.lineStart(line));
+    return CompletionWordBefore(before, int(before.size()));
+}
+
+} // namespace
 
 CodeCompletion::CodeCompletion(EditorBuffer &editor)
     : m_editor(editor)
@@ -187,15 +231,16 @@ bool CodeCompletion::activate()
         }
     }
     return openList(CodeHelpDoExecute(m_editor, options()),
-                    CompletionWordBefore(m_editor.text(), m_editor.caret()));
+                    wordBeforeCaret(m_editor));
 }
 
 bool CodeCompletion::triggerTyped(QChar ch)
 {
     if (!AutoCompletion || !kTriggerChars.contains(ch))
         return false;
-    const QString text = m_editor.text();
-    const int caret = qMin(m_editor.caret(), int(text.size()));
+    const CaretContext context = caretContext(m_editor);
+    const QString &text = context.text;
+    const int caret = context.caret;
     int quotes = 0;
     QString name;
     for (int i = caret - 1; i >= 0; --i) {
@@ -231,7 +276,7 @@ bool CodeCompletion::delayElapsed(bool applicationActive)
         return false;
     }
     return openList(CodeHelpDoExecute(m_editor, options()),
-                    CompletionWordBefore(m_editor.text(), m_editor.caret()));
+                    wordBeforeCaret(m_editor));
 }
 
 bool CodeCompletion::openList(const CompletionList &list, const QString &word)
@@ -283,8 +328,9 @@ bool CodeCompletion::typeCharacter(QChar ch)
 {
     if (!m_open)
         return false;
-    // A blank or an end-of-token character ends the word, so it cannot extend it.
-    if (ch.unicode() <= 32 || ch.unicode() > 122 || kEndOfTokenChr.contains(ch)) {
+    // Printable ASCII up to "z" extends the word, blank and "-" included, so
+    // names like "http-equiv" can be completed; anything else closes the list.
+    if (ch.unicode() < 32 || ch.unicode() > 122) {
         close();
         return false;
     }
@@ -302,8 +348,10 @@ void CodeCompletion::backspace()
     const int caret = m_editor.caret();
     if (caret > 0) {
         // A line break of two characters goes as one.
-        const QString text = m_editor.text();
-        const int from = caret >= 2 && text.mid(caret - 2, 2) == u"\r\n" ? caret - 2 : caret - 1;
+        const int line = m_editor.lineOfOffset(caret);
+        const int from = line > 0 && caret == m_editor.lineStart(line)
+                             ? caret - int(lineBreakOf(m_editor.lineEnd()).size())
+                             : caret - 1;
         m_editor.replace(from, caret, QString());
     }
     if (m_word.isEmpty()) {
@@ -338,7 +386,8 @@ void CodeCompletion::accept()
     const int from = qMax(lineStart, caret - int(m_word.size()));
     QString before = item.before;
     // The "<" that the user typed is already there, right before the word.
-    if (TagMode && from > 0 && m_editor.text().at(from - 1) == u'<')
+    if (TagMode && from > lineStart
+        && m_editor.line(m_editor.caretLine()).at(from - lineStart - 1) == u'<')
         before.remove(0, 1);
     m_editor.beginUndoAction();
     m_editor.replace(from, caret, before + item.after);

@@ -21,8 +21,24 @@ TEST(HandOff, JoinedPathRule)
     const QStringList missing{folder, QStringLiteral("Daten/b.html")};
     EXPECT_EQ(HandOffMacros(missing),
               (QStringList{QStringLiteral("OpenFile ") + folder,
-                           QStringLiteral("OpenFile Daten/b.html"), QStringLiteral("Activate")}));
+                           QStringLiteral("OpenFile ") + QDir::current().absoluteFilePath(QStringLiteral("Daten/b.html")),
+                           QStringLiteral("Activate")}));
     EXPECT_TRUE(HandOffMacros({}).isEmpty());
+}
+
+// The first instance runs in a folder of its own: every name is made absolute
+// against the folder of the start that hands it over, the joined name included.
+TEST(HandOff, RelativeNamesBecomeAbsoluteInTheSecondStartsFolder)
+{
+    const QString work = TestEnv::freshFolder(QStringLiteral("zweiter"));
+    TestEnv::writeFile(work + QStringLiteral("/Eigene Dateien/c.txt"), "c");
+    EXPECT_EQ(HandOffMacros({QStringLiteral("c.txt"), QStringLiteral("sub\\d.txt"), QStringLiteral("/abs/e.txt")}, work),
+              (QStringList{QStringLiteral("OpenFile ") + work + QStringLiteral("/c.txt"),
+                           QStringLiteral("OpenFile ") + work + QStringLiteral("/sub/d.txt"),
+                           QStringLiteral("OpenFile /abs/e.txt"), QStringLiteral("Activate")}));
+    EXPECT_EQ(HandOffMacros({QStringLiteral("Eigene"), QStringLiteral("Dateien/c.txt")}, work),
+              (QStringList{QStringLiteral("OpenFile ") + work + QStringLiteral("/Eigene Dateien/c.txt"),
+                           QStringLiteral("Activate")}));
 }
 
 TEST(HandOff, MacrosOfTheRunningInstance)

@@ -56,6 +56,11 @@ AssembledWindow::AssembledWindow() : AssembledWindow(Options{}) {}
 
 AssembledWindow::AssembledWindow(const Options &options)
 {
+    static const bool translated = [] {
+        InstallGermanTranslations(*QCoreApplication::instance());
+        return true;
+    }();
+    Q_UNUSED(translated);
     m_registry = TestEnv::freshFolder(QStringLiteral("registry"));
     RegistryStore::setInstanceFolder(m_registry);
     if (options.prepareRegistry)

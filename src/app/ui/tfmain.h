@@ -142,6 +142,9 @@ public:
 
     // What the macros of a second start do.
     void DDEExecuteMacro(const QString &macro);
+    // Runs the macros of later starts from now on; `server` may already have
+    // queued some. Without one, the server given before is kept or a new one opened.
+    bool startHandoffServer(std::unique_ptr<HandoffServer> server);
     bool startHandoffServer();
 
 

@@ -4,6 +4,7 @@
 #include "documents/editorsheet.h"
 #include "documents/ui/scintillabuffer.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,9 +38,66 @@ void TTLHintWindow::paintEvent(QPaintEvent *)
                m_text);
 }
 
+namespace {
+
+// Without assistive technology running, the control is announced as a plain
+// editable widget; its own interface would be told the caret's character index
+// from the start of the text after every key.
+QAccessibleInterface *plainEditorAccessible(const QString &key, QObject *object)
+{
+    if (key != QLatin1String(TTLSourceEdit::staticMetaObject.className()) || QAccessible::isActive())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+}
+
+} // namespace
+
+TTLSourceEdit::TTLSourceEdit(QWidget *parent)
+    : QsciScintilla(parent)
+{
+    // Installed after the control's own factory (its first instance installs
+    // it), so that this one is asked first.
+    static const bool installed = [] {
+        QAccessible::installFactory(plainEditorAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QVariant TTLSourceEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    using B = QsciScintillaBase;
+    auto *self = const_cast<TTLSourceEdit *>(this);
+    switch (query) {
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+    case Qt::ImSurroundingText: {
+        const long pos = self->SendScintilla(query == Qt::ImAnchorPosition ? B::SCI_GETANCHOR
+                                                                          : B::SCI_GETCURRENTPOS);
+        const long caretLine = self->SendScintilla(B::SCI_LINEFROMPOSITION,
+                                                   self->SendScintilla(B::SCI_GETCURRENTPOS));
+        const long start = self->SendScintilla(B::SCI_POSITIONFROMLINE, caretLine);
+        const long end = self->SendScintilla(B::SCI_GETLINEENDPOSITION, caretLine);
+        if (query == Qt::ImSurroundingText)
+            return QString::fromUtf8(self->bytes(int(start), int(end)).chopped(1));
+        // An anchor on another line is reported at the nearer end of the caret line.
+        const long at = qBound(start, pos, end);
+        return int(self->SendScintilla(B::SCI_COUNTCODEUNITS, start, at));
+    }
+    case Qt::ImCurrentSelection: {
+        // Nothing an input method does with a selection justifies copying a large one.
+        const long from = self->SendScintilla(B::SCI_GETSELECTIONSTART);
+        const long to = self->SendScintilla(B::SCI_GETSELECTIONEND);
+        return to - from <= 65536 ? QsciScintilla::inputMethodQuery(query) : QVariant(QString());
+    }
+    default:
+        return QsciScintilla::inputMethodQuery(query);
+    }
+}
+
 TTLEditorPage::TTLEditorPage(QWidget *parent)
     : QWidget(parent)
-    , m_editor(new QsciScintilla(this))
+    , m_editor(new TTLSourceEdit(this))
     , m_hint(new TTLHintWindow(this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -63,6 +121,10 @@ TTLEditorPage::TTLEditorPage(QWidget *parent)
     m_editor->viewport()->installEventFilter(this);
     m_editor->installEventFilter(this);
     m_buffer = std::make_unique<ScintillaBuffer>(m_editor);
+    // Styles the rest of the text while the program is idle, so that a jump to
+    // the end of a large page right after opening styles only what it shows.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING,
+                            QsciScintillaBase::SC_IDLESTYLING_ALL);
 
     connect(m_editor, &QsciScintilla::textChanged, this, [this] {
         updateGutterDigits();

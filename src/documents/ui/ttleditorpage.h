@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-class QsciScintilla;
+#include <Qsci/qsciscintilla.h>
+
 class QLabel;
 class ScintillaBuffer;
 class TTLEditorSheet;
@@ -25,6 +26,20 @@ private:
     QString m_text;
     QColor m_background;
     QColor m_foreground;
+};
+
+// The source-code control of a sheet. The control's own accessibility and
+// input-method answers count characters from the start of the document (or of
+// the paragraph, which in a page without blank lines is the same) on every key
+// and caret move: here they cover the caret line only.
+class TTLSourceEdit : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    explicit TTLSourceEdit(QWidget *parent = nullptr);
+
+protected:
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 };
 
 // The tab page of one editor sheet: the source-code control filling it.

@@ -1,0 +1,183 @@
+// A large page in an editor sheet of the main window: open until editable,
+// typing at the start, middle and end, jumping to the end right after opening,
+// and saving. Each measurement runs in its own process so that its peak memory
+// is its own.
+//   QT_QPA_PLATFORM=offscreen bench_largepage [megabytes] [folder]
+//   bench_largepage --run <what> <file>      one measurement (what the above starts)
+//   bench_largepage --write <file> [megabytes]   only the page, for a profiler
+#include "app/ui/appwiring.h"
+#include "app/ui/tfmain.h"
+#include "common/config.h"
+#include "documents/documentlist.h"
+#include "documents/openfiles.h"
+#include "documents/savefiles.h"
+#include "documents/search.h"
+#include "documents/ui/ttleditorpage.h"
+#include "platform/registrystore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <Qsci/qsciscintilla.h>
+
+#include "benchpage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// A key as the user presses it, then everything it starts until the screen shows it.
+void pressKey(QsciScintilla *editor, int key, Qt::KeyboardModifiers mods, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(editor, &release);
+    QApplication::processEvents();
+    editor->viewport()->repaint();
+}
+
+struct Figures {
+    double median = 0, worst = 0, first = 0;
+};
+
+Figures summarize(std::vector<double> ms)
+{
+    Figures f;
+    f.first = ms.front();
+    std::sort(ms.begin(), ms.end());
+    f.median = ms[ms.size() / 2];
+    f.worst = ms.back();
+    return f;
+}
+
+int runOne(const QString &what, const QString &path)
+{
+    const qint64 size = QFileInfo(path).size();
+    Tfmain window(QStringLiteral(TREE) + QStringLiteral("/bin/"));
+    AppWiring wiring(window);
+    window.FormCreate({}, {});
+    AppConfig.HideSpecialChars = true;
+    AppConfig.SaveReplaceSpecialChars = true;
+    AppConfig.AutoBackup = false;
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    const long before = peakKb();
+
+    QElapsedTimer t;
+    t.start();
+    OpenFile(window.documents(), path);
+    QApplication::processEvents();
+    DocumentList &docs = window.documents();
+    TTLEditorSheet *sheet = docs.ActiveSheet();
+    QsciScintilla *editor = window.pageOf(sheet)->editor();
+    editor->viewport()->repaint();
+    const qint64 openMs = t.elapsed();
+    editor->setFocus();
+
+    auto memory = [&] {
+        const long peak = peakKb();
+        return QStringLiteral("peak %1 MB = %2x the file (%3 MB before opening)")
+            .arg(peak / 1024).arg(peak * 1024.0 / double(size), 0, 'f', 1).arg(before / 1024);
+    };
+
+    if (what == u"open") {
+        std::printf("open until editable: %lld ms, %s\n", static_cast<long long>(openMs),
+                    qPrintable(memory()));
+    } else if (what == u"jump") {
+        t.restart();
+        const double cpu = cpuMs();
+        pressKey(editor, Qt::Key_End, Qt::ControlModifier, {});
+        const qint64 endMs = t.elapsed();
+        const double endCpu = cpuMs() - cpu;
+        pressKey(editor, Qt::Key_Home, Qt::ControlModifier, {});
+        t.restart();
+        GotoLine(sheet->editor(), sheet->editor().lineCount());
+        editor->viewport()->repaint();
+        const qint64 gotoMs = t.elapsed();
+        std::printf("Ctrl+End after opening: %lld ms (%.0f ms CPU); to the last line again: "
+                    "%lld ms, %s\n",
+                    static_cast<long long>(endMs), endCpu, static_cast<long long>(gotoMs),
+                    qPrintable(memory()));
+    } else if (what.startsWith(u"type-")) {
+        const long lines = editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+        // Into a table cell's text: start, middle and end of the page.
+        const long line = what == u"type-start" ? 8 : what == u"type-middle" ? lines / 2 : lines - 4;
+        const long pos = editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, pos);
+        QApplication::processEvents();
+        editor->viewport()->repaint();
+        std::vector<double> wall, cpu;
+        const QString keys = QStringLiteral("Grüße aus <b>Köln</b>");
+        for (int i = 0; i < 20; ++i) {
+            const QString ch = keys.mid(i, 1);
+            QElapsedTimer k;
+            k.start();
+            const double c = cpuMs();
+            pressKey(editor, ch == u" " ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, ch);
+            wall.push_back(k.nsecsElapsed() / 1e6);
+            cpu.push_back(cpuMs() - c);
+        }
+        const Figures w = summarize(wall), c = summarize(cpu);
+        std::printf("%s: per key median %.2f ms, worst %.2f ms, first %.2f ms "
+                    "(CPU median %.2f ms, worst %.2f ms), %s\n",
+                    qPrintable(what), w.median, w.worst, w.first, c.median, c.worst,
+                    qPrintable(memory()));
+    } else if (what == u"save") {
+        sheet->editor().replace(0, 0, QStringLiteral(" "));
+        t.restart();
+        const bool saved = SaveSheet(docs, docs.ActiveIndex());
+        const qint64 saveMs = t.elapsed();
+        std::printf("save: %s in %lld ms, %s\n", saved ? "ok" : "FAILED",
+                    static_cast<long long>(saveMs), qPrintable(memory()));
+    }
+    sheet->SetModified(false);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    QTemporaryDir registry;
+    RegistryStore::setInstanceFolder(registry.path());
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == u"--run")
+        return runOne(args[2], args[3]);
+    if (args.size() >= 3 && args[1] == u"--write") {
+        writeLargePage(args[2], args.size() > 3 ? args[3].toInt() : 100);
+        return 0;
+    }
+
+    const int megabytes = args.size() > 1 ? args[1].toInt() : 100;
+    QTemporaryDir tmp(args.size() > 2 ? args[2] + QStringLiteral("/benchXXXXXX") : QString());
+    const QString path = tmp.path() + QStringLiteral("/gross.html");
+    const qint64 size = writeLargePage(path, megabytes);
+    std::printf("page %.1f MB\n", size / 1048576.0);
+    std::fflush(stdout);
+    for (const char *what : {"open", "jump", "type-start", "type-middle", "type-end", "save"}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--run"), QLatin1String(what), path});
+        child.waitForFinished(-1);
+    }
+    return 0;
+}
