@@ -87,6 +87,8 @@ TEST(CheckingCommands, SyntaxCheckFromMenuAndToolbarJumpsToTheFinding)
     EXPECT_TRUE(w.window().statusPane()->isVisible());
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(w.window().statusTabs()->currentIndex(), 0);
+    EXPECT_GT(w.editor()->height(), 2 * w.window().statusPane()->height())
+        << "the pane leaves the editor most of the room";
     EXPECT_EQ(rowsOf(list),
               (QStringList{QStringLiteral("Fehler|Falsche aufgelöste Verschachtelung. <I> muss zuerst "
                                           "geschlossen werden|28"),
