@@ -251,6 +251,12 @@ TEST(TidyDialog, EnableRulesAndLinkedXmlBoxes)
     d.check("cb_assumexmlprocins")->click();
     EXPECT_TRUE(d.check("cbinputxml")->isChecked());
     EXPECT_EQ(TidyConfig, TTidyConfig()) << "nothing is stored before Tidy starts";
+
+    bool prePlain = false;
+    for (QLabel *l : d.findChildren<QLabel *>())
+        if (l->text() == u"Neue <pre>-Tags:")
+            prePlain = l->textFormat() == Qt::PlainText;
+    EXPECT_TRUE(prePlain) << "shown as written, not as markup";
 }
 
 TEST(TidyDialog, SavesWhatIsOnScreenAndResetsToTheDefaults)
