@@ -558,7 +558,14 @@ void Tfmain::ShowStatusPane(bool visible, bool searchList, bool selectTab)
         if (selectTab)
             m_statusTabs->setCurrentIndex(searchList ? 1 : 0);
     }
+    const bool opening = visible && m_pstatus->isHidden();
     m_pstatus->setVisible(visible);
+    // A pane that opens leaves the editor most of the room.
+    if (opening) {
+        const int total = m_splitterStatus->height();
+        if (total > 0)
+            m_splitterStatus->setSizes({total - total / 4, total / 4});
+    }
 }
 
 void Tfmain::runCommand(const std::function<void()> &command)

@@ -166,7 +166,8 @@ TEST_F(TwoInstances, FiveStartsAtOnceGiveOneWindowWithFiveDocuments)
     ASSERT_TRUE(titled()) << windows().toStdString();
 
     QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Tagloom 1\\.4b - "),
+                      {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(first->processId()),
+                       QStringLiteral("--name"), QStringLiteral("^Tagloom 1\\.4b - "),
                        QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key"),
                        QStringLiteral("ctrl+q")});
     ASSERT_TRUE(first->waitForFinished(30000)) << "Ctrl+Q did not end it";
