@@ -270,11 +270,15 @@ bool WriteDesktopIntegration(const QString &executable)
     const bool mimeChanged = !(current.open(QIODevice::ReadOnly) && current.readAll() == mime);
     current.close();
     const bool package = writeIfChanged(mimePackagePath(), mime);
-    // The file manager only sees a new package once the MIME cache is rebuilt.
+    // The file manager only sees a new package once the MIME cache is rebuilt;
+    // that happens once per change of the package, so waiting briefly is fine.
     if (package && mimeChanged) {
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-        if (!tool.isEmpty())
-            QProcess::startDetached(tool, {xdgDataHome() + QStringLiteral("/mime")});
+        if (!tool.isEmpty()) {
+            QProcess rebuild;
+            rebuild.start(tool, {xdgDataHome() + QStringLiteral("/mime")});
+            rebuild.waitForFinished(10000);
+        }
     }
     return entry && package;
 }
