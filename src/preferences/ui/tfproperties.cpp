@@ -48,7 +48,7 @@ const BoolRow kBoolRows[] = {
      u"Zeigt die Hinweise ohne Verzögerung an"},
     {pAnzeige, u"Erweiterte Splitter verwenden", &TTLAppConfiguration::UseEnhancedSplitters,
      u"Verwendet breitere Trennbalken zwischen den Fensterbereichen"},
-    {pAnzeige, u"\"Menü\" \"Palette\" ausblenden", &TTLAppConfiguration::HidePaletteMenu,
+    {pAnzeige, u"Menü \"Palette\" ausblenden", &TTLAppConfiguration::HidePaletteMenu,
      u"Blendet das Menü \"Palette\" in der Menüleiste aus"},
     {pAnzeige, u"ColorHints deaktivieren", &TTLAppConfiguration::DisableColorHints,
      u"Zeigt keine Farbvorschau, wenn die Maus über einem Farbwert wie #FF0000 steht"},
@@ -345,7 +345,7 @@ void Tfproperties::buildPages()
         const char16_t *names[] = {u"Microsoft Internet Explorer", u"Netscape Navigator", u"Opera Browser"};
         for (int i = 0; i < 3; ++i) {
             QWidget *field = fileField(p, m_browsers[i], QString::fromUtf16(names[i]),
-                                       QStringLiteral("Ausfürhbare Dateien (*.exe)|*.exe"));
+                                       QStringLiteral("Ausfürhbare Dateien (*)|*"));
             m_browsers[i]->setToolTip(QStringLiteral("Das Programm, mit dem die Vorschau \"%1\" "
                                                      "geöffnet wird")
                                           .arg(QString::fromUtf16(names[i])));
