@@ -46,6 +46,14 @@ QString ScintillaBuffer::text() const
     return QString::fromUtf8(buf);
 }
 
+QByteArrayView ScintillaBuffer::utf8Text() const
+{
+    // The control's own bytes, made contiguous once: no copy of the document.
+    const auto *bytes = reinterpret_cast<const char *>(
+        send(m_editor, QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(bytes, send(m_editor, QsciScintillaBase::SCI_GETLENGTH));
+}
+
 int ScintillaBuffer::length() const
 {
     const int last = lineCount() - 1;
