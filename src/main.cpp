@@ -4,7 +4,6 @@
 #include "app/ui/tfmain.h"
 #include "app/ui/tfsplash.h"
 #include "common/dialogs.h"
-#include "platform/processtuning.h"
 #include "platform/instancelock.h"
 
 #include <QApplication>
@@ -12,7 +11,6 @@
 
 int main(int argc, char *argv[])
 {
-    UseHugePagesForTheHeap(argv);
     // The embedded preview cannot sandbox itself when run as root.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
