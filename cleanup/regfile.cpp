@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringConverter>
 #include <QStringList>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -315,6 +317,91 @@ bool RegHive::deleteValue(const QString &key, const QString &name)
 
 // ---- files ----
 
+namespace {
+
+bool writeAll(int fd, const QByteArray &bytes, off_t offset)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Rewrites the file in place, putting the old bytes back when a step fails.
+bool writeInPlace(const QByteArray &target, const QByteArray &bytes)
+{
+    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray old;
+    char block[65536];
+    for (;;) {
+        const ssize_t n = ::pread(fd, block, sizeof block, old.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        old.append(block, n);
+    }
+    if (bytes.size() > old.size()) {
+        const int rc = ::posix_fallocate(fd, 0, bytes.size());
+        if (rc != 0 && rc != EOPNOTSUPP && rc != EINVAL) {
+            ::ftruncate(fd, old.size());
+            ::close(fd);
+            return false;
+        }
+    }
+    bool ok = writeAll(fd, bytes, 0) && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
+    if (!ok) {
+        writeAll(fd, old, 0);
+        ::ftruncate(fd, old.size());
+        ::fsync(fd);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+// The whole new hive lands in a temporary file that is written, synced and
+// checked before it replaces the old one; any failing step leaves the old hive.
+bool writeWhole(const QString &file, const QByteArray &bytes)
+{
+    const QByteArray target = QFile::encodeName(file);
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    struct stat old;
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        return false;
+    QByteArray temp = folder + "/." + QFile::encodeName(QFileInfo(file).fileName()) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return (errno == EACCES || errno == EPERM) && exists && writeInPlace(target, bytes);
+    ::fchmod(fd, exists ? (old.st_mode & 07777) : 0600);
+    bool ok = writeAll(fd, bytes, 0) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace
+
 HiveOutcome UpdateHiveFile(const QString &file, const QString &rootName,
                            const std::function<bool(RegHive &)> &change)
 {
@@ -343,11 +430,7 @@ HiveOutcome UpdateHiveFile(const QString &file, const QString &rootName,
     }
     if (!change(hive))
         return HiveOutcome::Unchanged;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return HiveOutcome::Unwritable;
-    out.write(hive.serialize(rootName));
-    return out.commit() ? HiveOutcome::Changed : HiveOutcome::Unwritable;
+    return writeWhole(file, hive.serialize(rootName)) ? HiveOutcome::Changed : HiveOutcome::Unwritable;
 }
 
 QString RegistryFolder()

@@ -2,39 +2,95 @@
 
 #include "common/config.h"
 #include "common/error.h"
+#include "common/paths.h"
 #include "platform/handoffchannel.h"
 #include "platform/instancelock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 
 #include <optional>
 
-QStringList HandOffMacros(const QStringList &args)
+namespace {
+
+// The first instance runs in a folder of its own: a relative name means
+// nothing there.
+QString absoluteName(const QString &name, const QDir &workingFolder)
+{
+    const QString path = normalizeSeparators(name);
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || path.contains(QStringLiteral("://")))
+        return path;
+    return QDir::cleanPath(workingFolder.absoluteFilePath(path));
+}
+
+QString handOffFailureText(const QStringList &args)
+{
+    QString text = QStringLiteral("Tagloom läuft bereits, hat die folgenden Dateien aber nicht "
+                                  "übernommen:");
+    for (const QString &arg : args)
+        text += QStringLiteral("\r\"") + arg + u'"';
+    text += QStringLiteral("\r\rBitte öffnen sie die Dateien im laufenden Tagloom.");
+    return text;
+}
+
+} // namespace
+
+QStringList HandOffMacros(const QStringList &args, const QString &workingFolder)
 {
     if (args.isEmpty())
         return {};
+    const QDir folder(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder);
     QStringList macros;
-    const QString joined = args.join(u' ');
-    if (QFileInfo(joined).isFile()) {
+    const QString joined = absoluteName(args.join(u' '), folder);
+    if (args.size() > 1 && QFileInfo(joined).isFile()) {
         macros.append(QStringLiteral("OpenFile ") + joined);
     } else {
         for (const QString &arg : args)
-            macros.append(QStringLiteral("OpenFile ") + arg);
+            macros.append(QStringLiteral("OpenFile ") + absoluteName(arg, folder));
     }
     macros.append(QStringLiteral("Activate"));
     return macros;
 }
 
-bool SingleInstanceHandOff(InstanceLock &lock, const QStringList &args)
+bool SingleInstanceHandOff(InstanceLock &lock, const QStringList &args, QString *failure,
+                           int patienceMs)
 {
     if (lock.tryLock())
         return false;
     if (args.isEmpty())
         return true; // the running instance stays as it is
-    HandoffClient client(kServiceName, kTopicName);
-    client.send(HandOffMacros(args));
-    return true;
+    const QStringList macros = HandOffMacros(args);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // The first instance may still be starting (holding the lock, not yet
+        // listening) or already ending (about to release the lock).
+        const int left = qMax(200, patienceMs - int(waited.elapsed()));
+        switch (HandoffClient(kServiceName, kTopicName).deliver(macros, left)) {
+        case HandoffClient::Delivery::Done:
+            return true;
+        case HandoffClient::Delivery::NotConnected:
+            break;
+        case HandoffClient::Delivery::Unconfirmed:
+            // Sent, but never answered: only an instance that died lets us
+            // take over without opening the files twice.
+            if (lock.tryLock())
+                return false;
+            if (failure)
+                *failure = handOffFailureText(args);
+            return true;
+        }
+        if (lock.tryLock())
+            return false; // it ended: this process is the first instance now
+        if (waited.elapsed() >= patienceMs) {
+            if (failure)
+                *failure = handOffFailureText(args);
+            return true;
+        }
+        QThread::msleep(50);
+    }
 }
 
 QString CheckInstallation(const QString &programFolder)

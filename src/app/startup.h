@@ -19,12 +19,17 @@ inline const QString kTopicName = QStringLiteral("DDE");
 
 // What a second start sends to the first: one "OpenFile " macro for the joined
 // arguments when they name an existing file, else one per argument; then
-// "Activate". Without arguments, nothing.
-QStringList HandOffMacros(const QStringList &args);
+// "Activate". Without arguments, nothing. Relative names are made absolute
+// against the working folder of the second start (its current folder when empty).
+QStringList HandOffMacros(const QStringList &args, const QString &workingFolder = {});
 
 // Takes the instance lock; when another instance holds it, hands the command
-// line over (failures are ignored) and returns true: this process must end.
-bool SingleInstanceHandOff(InstanceLock &lock, const QStringList &args);
+// line over and returns true: this process must end. A first instance that is
+// still starting is waited for (up to patienceMs); one that ended meanwhile lets
+// this process become the first (false). When the files could not be handed
+// over, `failure` receives the message to show.
+bool SingleInstanceHandOff(InstanceLock &lock, const QStringList &args, QString *failure = nullptr,
+                           int patienceMs = 10000);
 
 // Creates the program's folders and reports the last missing required file:
 // the message to show (caption "Fehler"), or an empty text.

@@ -328,8 +328,9 @@ bool CodeCompletion::typeCharacter(QChar ch)
 {
     if (!m_open)
         return false;
-    // A blank or an end-of-token character ends the word, so it cannot extend it.
-    if (ch.unicode() <= 32 || ch.unicode() > 122 || kEndOfTokenChr.contains(ch)) {
+    // Printable ASCII up to "z" extends the word, blank and "-" included, so
+    // names like "http-equiv" can be completed; anything else closes the list.
+    if (ch.unicode() < 32 || ch.unicode() > 122) {
         close();
         return false;
     }

@@ -7,65 +7,60 @@
 #include "common/error.h"
 #include "common/filecategory.h"
 #include "common/paths.h"
+#include "common/safewrite.h"
 #include "documents/documentlist.h"
 #include "documents/fileformat.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
 
-constexpr QByteArrayView kUtf8Bom = "\xEF\xBB\xBF";
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 struct LoadedText {
     QString text;
-    bool utf8 = false;
+    TextEncoding encoding = TextEncoding::Utf8;
     bool bom = false;
 };
 
+// The file's text with its own line breaks, decoded as opening it would.
 LoadedText readText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TLError(u"Die Datei \"" + path + u"\" konnte nicht gelesen werden.");
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TLError(u"Die Datei \"" + path + u"\" konnte nicht gelesen werden.");
     LoadedText loaded;
-    bool high = false;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            high = true;
-            break;
-        }
-    if (high && Cp1252::isValidUtf8(bytes)) {
-        loaded.utf8 = true;
-        loaded.bom = bytes.startsWith(kUtf8Bom);
-        loaded.text = QString::fromUtf8(QByteArrayView(bytes).sliced(loaded.bom ? 3 : 0));
-    } else {
-        loaded.text = Cp1252::decode(bytes);
-    }
+    loaded.encoding = DetectEncoding(bytes, &loaded.bom);
+    loaded.text = loaded.encoding == TextEncoding::Utf8
+                      ? QString::fromUtf8(QByteArrayView(bytes).sliced(loaded.bom ? 3 : 0))
+                      : Cp1252::decode(bytes);
     return loaded;
 }
 
-// Through a temporary file, so that a failed write leaves the old file whole.
-void writeText(const QString &path, LoadedText &loaded)
+// In the encoding the file was read with; through the safe writer, so that a
+// failed write leaves the old file whole.
+QByteArray writeText(const QString &path, LoadedText &loaded)
 {
-    QByteArray bytes;
-    if (!loaded.utf8) {
-        bool ok = false;
-        bytes = Cp1252::encode(loaded.text, &ok);
-        // Never drop a character the code page cannot hold.
-        if (!ok)
-            loaded.utf8 = true;
+    std::optional<QByteArray> bytes = EncodeDocument(loaded.text, LineEnd::CrLf, loaded.encoding,
+                                                     loaded.bom, false);
+    // Never drop a character the code page cannot hold.
+    if (!bytes) {
+        loaded.encoding = TextEncoding::Utf8;
+        bytes = EncodeDocument(loaded.text, LineEnd::CrLf, loaded.encoding, false, false);
     }
-    if (loaded.utf8)
-        bytes = (loaded.bom ? kUtf8Bom.toByteArray() : QByteArray()) + loaded.text.toUtf8();
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!SafeWriteFile(path, *bytes))
         throw TLError(u"Die Datei \"" + path + u"\" konnte nicht geschrieben werden.");
+    return *bytes;
 }
 
 // The open sheet that shows the file: names compare ignoring case, but a sheet
@@ -85,21 +80,29 @@ int sheetOfFile(const DocumentList &documents, const QString &path)
     return -1;
 }
 
-void reloadSheet(TTLEditorSheet &sheet, const QString &path, const LoadedText &loaded)
+// The sheet shows the converted file as opening it would, keeping its own line
+// breaks, and is marked modified.
+void reloadSheet(TTLEditorSheet &sheet, const QString &path, const QByteArray &bytes)
 {
+    DocumentText doc = DecodeDocument(bytes);
     EditorBuffer &editor = sheet.editor();
     const int anchor = editor.anchor();
     const int caret = editor.caret();
-    QString text = loaded.text;
     if (AppConfig.HideSpecialChars)
-        text = EntitiesToCharsOutsideScripts(text);
-    editor.setText(convertLineEnds(text, editor.lineEnd()));
+        doc.text = EntitiesToCharsOutsideScripts(doc.text);
+    const bool readOnly = editor.isReadOnly();
+    editor.setReadOnly(false);
+    editor.setText(doc.format == editor.lineEnd() ? doc.text : convertLineEnds(doc.text, editor.lineEnd()));
+    editor.setReadOnly(readOnly);
     const int length = editor.length();
     editor.setSelection(qMin(anchor, length), qMin(caret, length));
-    sheet.Encoding = loaded.utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
-    sheet.HasBom = loaded.bom;
-    sheet.FileTime = QFileInfo(path).lastModified();
-    sheet.SetModified(false);
+    if (!isAscii(doc.text)) {
+        sheet.Encoding = doc.encoding;
+        sheet.HasBom = doc.hasBom;
+    }
+    sheet.FinalLineBreak = doc.finalLineBreak;
+    StampSheetFile(sheet, path);
+    sheet.SetModified(true);
 }
 
 } // namespace
@@ -127,6 +130,11 @@ int ConvertProjectEntities(const QString &projectFolder, const QStringList &file
             continue;
 
         LoadedText loaded = readText(path);
+        // Pure ASCII says nothing about the encoding; an open sheet still knows it.
+        if (sheetIndex >= 0 && isAscii(loaded.text)) {
+            loaded.encoding = documents.SheetAt(sheetIndex)->Encoding;
+            loaded.bom = false;
+        }
         int count = 0;
         try {
             loaded.text = direction == EntityDirection::ToEntities
@@ -143,12 +151,12 @@ int ConvertProjectEntities(const QString &projectFolder, const QStringList &file
         }
         if (count <= 0)
             continue;
-        writeText(path, loaded);
+        const QByteArray bytes = writeText(path, loaded);
         ++written;
 
         const int reloadIndex = sheetOfFile(documents, path);
         if (reloadIndex >= 0)
-            reloadSheet(*documents.SheetAt(reloadIndex), path, loaded);
+            reloadSheet(*documents.SheetAt(reloadIndex), path, bytes);
     }
     return written;
 }

@@ -1,9 +1,9 @@
 #include "common/inifile.h"
 
 #include "common/cp1252.h"
+#include "common/safewrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 IniFile::IniFile(const QString &fileName)
     : m_fileName(fileName)
@@ -75,11 +75,7 @@ QByteArray IniFile::toBytes() const
 
 bool IniFile::save() const
 {
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toBytes());
-    return file.commit();
+    return SafeWriteFile(m_fileName, toBytes());
 }
 
 const IniFile::Section *IniFile::findSection(const QString &name) const

@@ -1,7 +1,9 @@
 #include "safewrite.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <atomic>
 #include <cerrno>
@@ -13,10 +15,46 @@
 namespace {
 
 std::atomic<SafeWriteFault> g_fault{SafeWriteFault::None};
+QMutex g_faultMutex;
+QString g_faultNamePart;
 
-QString errnoText(const char *step)
+// The fault a test set for this target, else None.
+SafeWriteFault faultFor(const QByteArray &target)
 {
-    return QString::fromLatin1(step) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    const SafeWriteFault fault = g_fault.load();
+    if (fault == SafeWriteFault::None)
+        return fault;
+    QMutexLocker lock(&g_faultMutex);
+    if (!g_faultNamePart.isEmpty()
+        && !QFileInfo(QFile::decodeName(target)).fileName().contains(g_faultNamePart))
+        return SafeWriteFault::None;
+    return fault;
+}
+
+void setError(QString *error, const char *step, int code)
+{
+    if (error)
+        *error = QString::fromLatin1(step) + QStringLiteral(": ")
+               + QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Writes all of it or reports the errno of the failing write.
+int writeAll(int fd, const char *data, qint64 len, qint64 offset, SafeWriteFault fault)
+{
+    if (fault == SafeWriteFault::Write && len > 0)
+        return ENOSPC;
+    qint64 done = 0;
+    while (done < len) {
+        const ssize_t n = offset < 0 ? ::write(fd, data + done, size_t(len - done))
+                                     : ::pwrite(fd, data + done, size_t(len - done), offset + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += n;
+    }
+    return 0;
 }
 
 // A device over a raw descriptor that writes through at once: no buffer can hide a
@@ -24,76 +62,54 @@ QString errnoText(const char *step)
 class FdDevice : public QIODevice
 {
 public:
-    explicit FdDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    bool failed() const { return m_failed; }
+    FdDevice(int fd, SafeWriteFault fault) : m_fd(fd), m_fault(fault)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
     int lastErrno() const { return m_errno; }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 len) override
     {
-        if (m_failed)
-            return -1;
-        if (g_fault.load() == SafeWriteFault::Write) {
-            m_errno = ENOSPC;
-            m_failed = true;
-            return -1;
-        }
-        qint64 done = 0;
-        while (done < len) {
-            const ssize_t n = ::write(m_fd, data + done, size_t(len - done));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                m_errno = errno;
-                m_failed = true;
-                return -1;
-            }
-            done += n;
-        }
-        return done;
+        if (m_errno == 0)
+            m_errno = writeAll(m_fd, data, len, -1, m_fault);
+        return m_errno == 0 ? len : -1;
     }
 
 private:
     int m_fd;
-    bool m_failed = false;
+    SafeWriteFault m_fault;
     int m_errno = 0;
 };
 
-bool finishDescriptor(int fd, QString *error)
+// Flush and sync: what the kernel holds for the file must be on the disk.
+bool syncDescriptor(int fd, SafeWriteFault fault, QString *error)
 {
-    if (g_fault.load() == SafeWriteFault::Flush) {
-        errno = ENOSPC;
-        if (error)
-            *error = errnoText("flush");
+    if (fault == SafeWriteFault::Flush) {
+        setError(error, "flush", ENOSPC);
         return false;
     }
-    if (g_fault.load() == SafeWriteFault::Sync || ::fsync(fd) != 0) {
-        if (g_fault.load() == SafeWriteFault::Sync)
-            errno = EIO;
-        if (error)
-            *error = errnoText("sync");
+    if (fault == SafeWriteFault::Sync) {
+        setError(error, "sync", EIO);
         return false;
+    }
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) {
+            setError(error, "sync", errno);
+            return false;
+        }
     }
     return true;
 }
 
-bool produceInto(int fd, const std::function<bool(QIODevice &)> &produce, QString *error)
+bool closeDescriptor(int fd, QString *error)
 {
-    FdDevice device(fd);
-    const bool ok = produce(device);
-    if (device.failed()) {
-        errno = device.lastErrno();
-        if (error)
-            *error = errnoText("write");
+    if (::close(fd) != 0 && errno != EINTR) {
+        setError(error, "close", errno);
         return false;
     }
-    if (!ok) {
-        if (error)
-            *error = QStringLiteral("content could not be produced");
-        return false;
-    }
-    return finishDescriptor(fd, error);
+    return true;
 }
 
 void syncFolder(const QByteArray &folder)
@@ -105,31 +121,84 @@ void syncFolder(const QByteArray &folder)
     }
 }
 
-bool writeInPlace(const QByteArray &target, const std::function<bool(QIODevice &)> &produce,
-                  QString *error)
+bool readAll(int fd, QByteArray &out)
 {
-    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
+    char block[65536];
+    for (qint64 offset = 0;;) {
+        const ssize_t n = ::pread(fd, block, sizeof block, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        out.append(block, n);
+        offset += n;
+    }
+}
+
+// Without a temporary file the old bytes are overwritten, so they are kept in
+// memory and put back when a step fails. Space is reserved before the first byte
+// changes, so a full disk usually fails before anything was touched.
+bool writeInPlace(const QByteArray &target, const std::function<bool(QIODevice &)> &produce,
+                  SafeWriteFault fault, QString *error)
+{
+    QBuffer fresh;
+    fresh.open(QIODevice::WriteOnly);
+    if (!produce(fresh)) {
         if (error)
-            *error = errnoText("open");
+            *error = QStringLiteral("content could not be produced");
         return false;
     }
-    bool ok = ::ftruncate(fd, 0) == 0;
-    if (!ok && error)
-        *error = errnoText("truncate");
-    ok = ok && produceInto(fd, produce, error);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        if (error)
-            *error = errnoText("close");
+    const QByteArray &bytes = fresh.data();
+
+    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, "open", errno);
+        return false;
     }
-    return ok;
+    QByteArray old;
+    if (!readAll(fd, old)) {
+        setError(error, "read", errno);
+        ::close(fd);
+        return false;
+    }
+    if (bytes.size() > old.size()) {
+        const int rc = fault == SafeWriteFault::Write ? ENOSPC : ::posix_fallocate(fd, 0, bytes.size());
+        if (rc != 0 && rc != EOPNOTSUPP && rc != EINVAL) {
+            setError(error, "reserve", rc);
+            ::ftruncate(fd, old.size());
+            ::close(fd);
+            return false;
+        }
+    }
+
+    bool ok = true;
+    if (const int rc = writeAll(fd, bytes.constData(), bytes.size(), 0, fault); rc != 0) {
+        setError(error, "write", rc);
+        ok = false;
+    }
+    if (ok && bytes.size() < old.size() && ::ftruncate(fd, bytes.size()) != 0) {
+        setError(error, "truncate", errno);
+        ok = false;
+    }
+    ok = ok && syncDescriptor(fd, fault, error);
+    if (!ok) {
+        // Best effort: the old bytes fit in the blocks the file already had.
+        writeAll(fd, old.constData(), old.size(), 0, SafeWriteFault::None);
+        ::ftruncate(fd, old.size());
+        ::fsync(fd);
+    }
+    return closeDescriptor(fd, ok ? error : nullptr) && ok;
 }
 
 } // namespace
 
-void SetSafeWriteFaultForTesting(SafeWriteFault fault)
+void SetSafeWriteFaultForTesting(SafeWriteFault fault, const QString &namePart)
 {
+    QMutexLocker lock(&g_faultMutex);
+    g_faultNamePart = namePart;
     g_fault.store(fault);
 }
 
@@ -141,21 +210,27 @@ bool SafeWriteFile(const QString &path, const std::function<bool(QIODevice &)> &
     const QString target = resolved.isEmpty() ? path : resolved;
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const SafeWriteFault fault = faultFor(targetName);
+
+    struct stat old;
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && ::access(targetName.constData(), W_OK) != 0) {
+        setError(error, "access", errno);
+        return false;
+    }
 
     QByteArray tempName = folder + "/." + QFile::encodeName(QFileInfo(target).fileName()) + ".XXXXXX";
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
         // A folder without write rights can still hold a file the user may write.
-        if ((errno == EACCES || errno == EPERM || errno == EROFS) && ::access(targetName.constData(), W_OK) == 0)
-            return writeInPlace(targetName, produce, error);
-        if (error)
-            *error = errnoText("create");
+        if ((errno == EACCES || errno == EPERM || errno == EROFS) && exists && S_ISREG(old.st_mode))
+            return writeInPlace(targetName, produce, fault, error);
+        setError(error, "create", errno);
         return false;
     }
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 
-    struct stat old;
-    if (::stat(targetName.constData(), &old) == 0) {
+    if (exists) {
         // The new file takes the place of the old one: give it the same rights.
         // Owner first: a change of owner clears the set-id bits that fchmod restores.
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
@@ -168,22 +243,23 @@ bool SafeWriteFile(const QString &path, const std::function<bool(QIODevice &)> &
         ::fchmod(fd, 0666 & ~mask);
     }
 
-    bool ok = produceInto(fd, produce, error);
-    if (::close(fd) != 0 && ok) {
+    FdDevice device(fd, fault);
+    bool ok = produce(device);
+    if (device.lastErrno() != 0) {
+        setError(error, "write", device.lastErrno());
         ok = false;
-        if (error)
-            *error = errnoText("close");
+    } else if (!ok && error) {
+        *error = QStringLiteral("content could not be produced");
     }
-    if (ok && g_fault.load() == SafeWriteFault::Rename) {
-        errno = EIO;
+    ok = ok && syncDescriptor(fd, fault, error);
+    ok = closeDescriptor(fd, ok ? error : nullptr) && ok;
+    if (ok && fault == SafeWriteFault::Rename) {
+        setError(error, "rename", EIO);
         ok = false;
-        if (error)
-            *error = errnoText("rename");
     }
     if (ok && ::rename(tempName.constData(), targetName.constData()) != 0) {
+        setError(error, "rename", errno);
         ok = false;
-        if (error)
-            *error = errnoText("rename");
     }
     if (!ok) {
         ::unlink(tempName.constData());

@@ -143,9 +143,10 @@ bool DocumentList::CloseActiveSheet()
             DlgIcon::Question, DlgButton::Yes | DlgButton::No | DlgButton::Cancel, DlgButton::Yes);
         if (answer == DlgButton::Cancel)
             return false;
-        // A cancelled "Speichern unter..." closes the document unsaved all the same.
-        if (answer == DlgButton::Yes && saveSheet)
-            saveSheet(m_active);
+        // A failed save or a cancelled "Speichern unter..." keeps the document
+        // open with its changes: closing it would lose them.
+        if (answer == DlgButton::Yes && saveSheet && !saveSheet(m_active))
+            return false;
     }
     CloseEditorSheet(IndexOfSheet(sheet), true);
     return true;
@@ -162,10 +163,11 @@ bool DocumentList::QueryUnsaved()
     const std::optional<QStringList> ticked = askUnsaved ? askUnsaved(names) : names;
     if (!ticked)
         return false;
+    // The first document that could not be saved stops the close or the quit.
     for (const QString &name : *ticked) {
         const int index = SheetIndexOf(name);
-        if (index >= 0 && saveSheet)
-            saveSheet(index);
+        if (index >= 0 && saveSheet && !saveSheet(index))
+            return false;
     }
     return true;
 }

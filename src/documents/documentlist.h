@@ -44,9 +44,11 @@ public:
     // "Alles speichern" is possible: some sheet is untitled or modified.
     bool SaveAllEnabled() const;
 
-    // "Dokument schließen": asks about a modified document; false when cancelled.
+    // "Dokument schließen": asks about a modified document; false when cancelled
+    // or when the chosen save did not happen (the document stays open).
     bool CloseActiveSheet();
-    // The unsaved-documents dialog and the saving of what it ticks; false on cancel.
+    // The unsaved-documents dialog and the saving of what it ticks; false on cancel
+    // and at the first ticked document that was not saved.
     bool QueryUnsaved();
     // "Alle Dateien schließen"; false when cancelled.
     bool CloseAllSheets();

@@ -32,6 +32,12 @@ public:
     bool ConfirmReplace = true;
     int HighlighterIndex = 8;
     QDateTime FileTime;
+    // The file's size as last loaded or saved; with FileTime it tells whether
+    // another program wrote the file since (-1: not known).
+    qint64 FileSize = -1;
+    // Autosave left the file alone because another program changed it: the
+    // change question comes when the sheet is next active.
+    bool DiskCheckPending = false;
     bool AddToProjectOnSave = false;
     bool XHTML = false;
     // How the file was read, so that it is written back the same way.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -87,7 +88,80 @@ bool encodeCp1252(QStringView text, QByteArray &out)
     return true;
 }
 
+// The name after "charset=" or "encoding=" at `at`, lower-case, quotes skipped.
+QByteArray declaredName(const QByteArray &head, qsizetype at)
+{
+    auto skipBlanks = [&] {
+        while (at < head.size() && (head[at] == ' ' || head[at] == '\t' || head[at] == '\r' || head[at] == '\n'))
+            ++at;
+    };
+    skipBlanks();
+    if (at >= head.size() || head[at] != '=')
+        return {};
+    ++at;
+    skipBlanks();
+    while (at < head.size() && (head[at] == '"' || head[at] == '\''))
+        ++at;
+    const qsizetype from = at;
+    while (at < head.size() && (std::isalnum(static_cast<unsigned char>(head[at])) || head[at] == '-'
+                                || head[at] == '_' || head[at] == '.' || head[at] == ':'))
+        ++at;
+    return head.mid(from, at - from);
+}
+
+// What a page declares about itself in its first 1024 bytes: a meta charset, the
+// content type of http-equiv, or the encoding of the XML declaration. Only the
+// two encodings we write count; any other name says nothing.
+std::optional<TextEncoding> declaredEncoding(QByteArrayView bytes)
+{
+    const QByteArray head = bytes.first(qMin<qsizetype>(bytes.size(), 1024)).toByteArray().toLower();
+    auto classify = [](const QByteArray &name) -> std::optional<TextEncoding> {
+        if (name == "utf-8" || name == "utf8")
+            return TextEncoding::Utf8;
+        if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "iso8859-1"
+            || name == "latin1" || name == "latin-1" || name == "iso_8859-1" || name == "x-cp1252")
+            return TextEncoding::Windows1252;
+        return std::nullopt;
+    };
+    const qsizetype xml = head.indexOf("<?xml");
+    if (xml >= 0 && xml < 8) {
+        const qsizetype end = head.indexOf("?>", xml);
+        const qsizetype enc = head.indexOf("encoding", xml);
+        if (enc >= 0 && (end < 0 || enc < end))
+            if (auto found = classify(declaredName(head, enc + 8)))
+                return found;
+    }
+    for (qsizetype at = head.indexOf("charset"); at >= 0; at = head.indexOf("charset", at + 7))
+        if (auto found = classify(declaredName(head, at + 7)))
+            return found;
+    return std::nullopt;
+}
+
 } // namespace
+
+TextEncoding DetectEncoding(QByteArrayView bytes, bool *hasBom, std::optional<bool> high)
+{
+    if (hasBom)
+        *hasBom = false;
+    const bool anyHigh = high ? *high : std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (!anyHigh)
+        return declaredEncoding(bytes).value_or(TextEncoding::Utf8);
+    // Decoding as UTF-8 what is not valid UTF-8 would lose bytes, whatever the
+    // page claims; Windows-1252 keeps every byte.
+    if (bytes.startsWith(kBom)) {
+        if (!Cp1252::isValidUtf8(bytes.sliced(3)))
+            return TextEncoding::Windows1252;
+        if (hasBom)
+            *hasBom = true;
+        return TextEncoding::Utf8;
+    }
+    const std::optional<TextEncoding> declared = declaredEncoding(bytes);
+    if (declared == TextEncoding::Windows1252)
+        return TextEncoding::Windows1252;
+    return Cp1252::isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
 
 bool IsBinaryData(QByteArrayView bytes)
 {
@@ -124,18 +198,13 @@ DocumentText DecodeDocument(QByteArray bytes)
     const bool mixed = hasCr && hasLf && !onlyCrLfPairs(bytes, census);
 
     QByteArrayView body(bytes);
-    if (!census.high) {
+    doc.encoding = DetectEncoding(body, &doc.hasBom, census.high);
+    if (!census.high)
         doc.text = QString::fromLatin1(body);
-    } else if (body.startsWith(kBom) && Cp1252::isValidUtf8(body.sliced(3))) {
-        doc.encoding = TextEncoding::Utf8;
-        doc.hasBom = true;
-        doc.text = QString::fromUtf8(body.sliced(3));
-    } else if (Cp1252::isValidUtf8(body)) {
-        doc.encoding = TextEncoding::Utf8;
-        doc.text = QString::fromUtf8(body);
-    } else {
+    else if (doc.encoding == TextEncoding::Utf8)
+        doc.text = QString::fromUtf8(doc.hasBom ? body.sliced(3) : body);
+    else
         doc.text = Cp1252::decode(body);
-    }
     bytes = QByteArray();
 
     if (mixed)
@@ -191,6 +260,19 @@ bool ClearReadOnly(const QString &path)
 QDateTime FileModificationTime(const QString &path)
 {
     return QFileInfo(path).lastModified();
+}
+
+void StampSheetFile(TTLEditorSheet &sheet, const QString &path)
+{
+    const QFileInfo info(path);
+    sheet.FileTime = info.lastModified();
+    sheet.FileSize = info.exists() ? info.size() : -1;
+}
+
+bool FileChangedSince(const TTLEditorSheet &sheet, const QString &path)
+{
+    const QFileInfo info(path);
+    return info.lastModified() != sheet.FileTime || (sheet.FileSize >= 0 && info.size() != sheet.FileSize);
 }
 
 bool WriteFileAtomically(const QString &path, QByteArrayView bytes)

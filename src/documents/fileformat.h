@@ -28,7 +28,15 @@ bool IsBinaryData(QByteArrayView bytes);
 // cannot be read counts as binary; one that does not exist does not.
 bool IsBinaryFile(const QString &path);
 
-// Valid UTF-8 with non-ASCII bytes is UTF-8, anything else Windows-1252. Lines
+// A file's encoding, first rule that applies: a UTF-8 byte-order mark; a charset
+// declared in the first 1024 bytes naming UTF-8 or Windows-1252/ISO-8859-1; valid
+// UTF-8 (pure ASCII included); else Windows-1252. Bytes that are not valid UTF-8
+// are never taken as UTF-8, whatever the page declares, so no byte is lost.
+// `high` tells whether a byte above 127 occurs, when the caller knows.
+TextEncoding DetectEncoding(QByteArrayView bytes, bool *hasBom = nullptr,
+                            std::optional<bool> high = std::nullopt);
+
+// The encoding of DetectEncoding; lines
 // end at CR LF, CR or LF; a file holding both CR and LF in any other pairing
 // than CR LF is made CR LF throughout. NUL bytes stay characters of the text.
 DocumentText DecodeDocument(QByteArray bytes);
@@ -45,6 +53,10 @@ bool IsReadOnlyFile(const QString &path);
 // Sets the owner's write bit; false when that failed.
 bool ClearReadOnly(const QString &path);
 QDateTime FileModificationTime(const QString &path);
+// Remembers the file's time stamp and size as the sheet's own state of it.
+void StampSheetFile(TTLEditorSheet &sheet, const QString &path);
+// Whether the file's time stamp or size differ from what the sheet remembers.
+bool FileChangedSince(const TTLEditorSheet &sheet, const QString &path);
 
 // Writes a complete new file next to `path` and puts it in place only when all
 // of it is on disk, keeping the old file's permissions (and owner, where

@@ -193,7 +193,7 @@ void OpenFiles(DocumentList &docs, QStringList names)
                                                        true, false, false);
         applyFileState(*sheet, *doc);
         sheet->SetHighlighter(HighlighterForFile(name));
-        sheet->FileTime = FileModificationTime(name);
+        StampSheetFile(*sheet, name);
         sheet->editor().setReadOnly(stillReadOnly);
 
         RecentFileList().remove(name);
@@ -239,7 +239,7 @@ bool ReloadSheet(DocumentList &docs, int index)
     editor.setReadOnly(IsReadOnlyFile(name));
     applyFileState(*sheet, *doc);
     sheet->SetModified(false);
-    sheet->FileTime = FileModificationTime(name);
+    StampSheetFile(*sheet, name);
     return true;
 }
 
@@ -278,61 +278,80 @@ void ReloadActiveSheet(DocumentList &docs)
     runActiveSheetChange();
 }
 
+namespace {
+
+// Activations while one of our own boxes is open pass untouched.
+bool checkingFiles = false;
+
+struct CheckGuard {
+    CheckGuard() { checkingFiles = true; }
+    ~CheckGuard() { checkingFiles = false; }
+};
+
+void checkFileOnDisk(DocumentList &docs, int i)
+{
+    TTLEditorSheet *sheet = docs.SheetAt(i);
+    if (!sheet || !sheet->HasDiskFile)
+        return;
+    sheet->DiskCheckPending = false;
+    const QString name = sheet->FileName;
+    const QFileInfo file(name);
+    if (!file.exists()) {
+        using Choice = DocumentHooks::MissingFileChoice;
+        if (!DocumentEnv.askMissingFile)
+            return;
+        switch (DocumentEnv.askMissingFile(name)) {
+        case Choice::Recreate:
+            SaveSheet(docs, i);
+            break;
+        case Choice::Close:
+            docs.CloseEditorSheet(i, true);
+            break;
+        case Choice::Rename: {
+            FileDialogRequest request;
+            request.mode = FileDialogRequest::Save;
+            request.title = QStringLiteral("Neuen Dateinamen auswählen");
+            request.filter = QStringLiteral("Alle Dateien|*.*");
+            request.folder = ExtractFilePath(name);
+            request.fileName = name;
+            const QStringList chosen = Dialogs::instance().fileDialog(request);
+            if (chosen.isEmpty()) {
+                docs.CloseEditorSheet(i, true);
+            } else {
+                sheet->SetFileName(fullName(chosen.first()));
+                SaveSheet(docs, i);
+            }
+            break;
+        }
+        }
+        return;
+    }
+    if (FileChangedSince(*sheet, name)) {
+        if (ask(QStringLiteral("Der Zeitstempel der Datei ") + quoted(name)
+                + QStringLiteral(" hat sich geändert. Soll die Datei neu geladen werden?")))
+            ReloadSheet(docs, i);
+        // Asked once per change, whatever the answer.
+        StampSheetFile(*sheet, name);
+    }
+}
+
+} // namespace
+
 void CheckFilesOnDisk(DocumentList &docs)
 {
-    // Activations while one of our own boxes is open pass untouched.
-    static bool running = false;
-    if (running)
+    if (checkingFiles)
         return;
-    running = true;
-    struct Clear {
-        ~Clear() { running = false; }
-    } clear;
+    CheckGuard guard;
+    for (int i = docs.SheetCount() - 1; i >= 0; --i)
+        checkFileOnDisk(docs, i);
+}
 
-    for (int i = docs.SheetCount() - 1; i >= 0; --i) {
-        TTLEditorSheet *sheet = docs.SheetAt(i);
-        if (!sheet || !sheet->HasDiskFile)
-            continue;
-        const QString name = sheet->FileName;
-        const QFileInfo file(name);
-        if (!file.exists()) {
-            using Choice = DocumentHooks::MissingFileChoice;
-            if (!DocumentEnv.askMissingFile)
-                continue;
-            switch (DocumentEnv.askMissingFile(name)) {
-            case Choice::Recreate:
-                SaveSheet(docs, i);
-                break;
-            case Choice::Close:
-                docs.CloseEditorSheet(i, true);
-                break;
-            case Choice::Rename: {
-                FileDialogRequest request;
-                request.mode = FileDialogRequest::Save;
-                request.title = QStringLiteral("Neuen Dateinamen auswählen");
-                request.filter = QStringLiteral("Alle Dateien|*.*");
-                request.folder = ExtractFilePath(name);
-                request.fileName = name;
-                const QStringList chosen = Dialogs::instance().fileDialog(request);
-                if (chosen.isEmpty()) {
-                    docs.CloseEditorSheet(i, true);
-                } else {
-                    sheet->SetFileName(fullName(chosen.first()));
-                    SaveSheet(docs, i);
-                }
-                break;
-            }
-            }
-            continue;
-        }
-        if (file.lastModified() != sheet->FileTime) {
-            if (ask(QStringLiteral("Der Zeitstempel der Datei ") + quoted(name)
-                    + QStringLiteral(" hat sich geändert. Soll die Datei neu geladen werden?")))
-                ReloadSheet(docs, i);
-            // Asked once per change, whatever the answer.
-            sheet->FileTime = FileModificationTime(name);
-        }
-    }
+void CheckFileOnDisk(DocumentList &docs, int index)
+{
+    if (checkingFiles)
+        return;
+    CheckGuard guard;
+    checkFileOnDisk(docs, index);
 }
 
 QString WordAtCaretForFile(const EditorBuffer &editor)

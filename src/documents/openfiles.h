@@ -30,6 +30,8 @@ void OpenWithDialog(DocumentList &docs);
 void ReloadActiveSheet(DocumentList &docs);
 // On every activation of the application: sheets whose file vanished or changed.
 void CheckFilesOnDisk(DocumentList &docs);
+// The same for one sheet (after autosave found its file changed by another program).
+void CheckFileOnDisk(DocumentList &docs, int index);
 
 // The file name around the caret: up to the nearest '"', '<', '>', '?', '|' or
 // the line's ends on either side; blanks belong to the name.

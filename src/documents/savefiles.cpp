@@ -7,6 +7,7 @@
 #include "documents/documenthooks.h"
 #include "documents/documentlist.h"
 #include "documents/fileformat.h"
+#include "documents/openfiles.h"
 #include "documents/recentfiles.h"
 #include "common/safewrite.h"
 
@@ -172,7 +173,7 @@ bool SaveSheet(DocumentList &docs, int index)
     }
     sheet->SetModified(false);
     // Our own write is no change behind the editor's back.
-    sheet->FileTime = FileModificationTime(name);
+    StampSheetFile(*sheet, name);
     runActiveSheetChange();
     return true;
 }
@@ -212,6 +213,8 @@ bool SaveSheetAs(DocumentList &docs, int index)
         sheet->HasDiskFile = oldHasDiskFile;
         sheet->SetFileName(oldName);
         sheet->SetModified(oldModified || !oldHasDiskFile);
+        // The status bar and "Alles speichern" show the document as unsaved again.
+        runActiveSheetChange();
         return false;
     }
 
@@ -294,7 +297,7 @@ void RestoreBackup(DocumentList &docs, int index)
     editor.setReadOnly(readOnly);
     sheet->FinalLineBreak = doc->finalLineBreak;
     // An all-ASCII backup says nothing about the encoding; keep the document's.
-    if (doc->encoding == TextEncoding::Utf8 || !isAscii(doc->text)) {
+    if (!isAscii(doc->text)) {
         sheet->Encoding = doc->encoding;
         sheet->HasBom = doc->hasBom;
     }
@@ -305,18 +308,29 @@ void RunAutoSave(DocumentList &docs)
 {
     if (!AppConfig.AutoSave)
         return;
+    bool activeChanged = false;
     {
         DocumentBusy busy;
         for (int i = 0; i < docs.SheetCount(); ++i) {
-            const TTLEditorSheet *sheet = docs.SheetAt(i);
+            TTLEditorSheet *sheet = docs.SheetAt(i);
             // A vanished file is left to the check on activation.
-            if (sheet->HasDiskFile && sheet->AutoSaveEnabled && QFileInfo(sheet->FileName).isFile()
-                && !IsReadOnlyFile(sheet->FileName))
-                SaveSheet(docs, i);
+            if (!sheet->HasDiskFile || !sheet->AutoSaveEnabled || !QFileInfo(sheet->FileName).isFile()
+                || IsReadOnlyFile(sheet->FileName))
+                continue;
+            // Another program wrote the file since we read or wrote it: its
+            // change is not ours to overwrite. The user is asked instead.
+            if (FileChangedSince(*sheet, sheet->FileName)) {
+                sheet->DiskCheckPending = true;
+                activeChanged = activeChanged || i == docs.ActiveIndex();
+                continue;
+            }
+            SaveSheet(docs, i);
         }
     }
     if (DocumentEnv.setStatusText)
         DocumentEnv.setStatusText(QStringLiteral("Automatisch gespeichert"));
+    if (activeChanged)
+        CheckFileOnDisk(docs, docs.ActiveIndex());
 }
 
 void ToggleAutoSave(DocumentList &docs)
@@ -329,6 +343,14 @@ void ConnectDocumentList(DocumentList &docs)
 {
     docs.saveSheet = [&docs](int index) { return SaveSheet(docs, index); };
     docs.addRecentFile = [](const QString &file) { RecentFileList().add(file); };
+    // After the change is complete: the question may open a dialog or close sheets.
+    QObject::connect(&docs, &DocumentList::activeSheetChanged, &docs, [&docs](TTLEditorSheet *sheet) {
+        if (sheet && sheet->DiskCheckPending)
+            QMetaObject::invokeMethod(&docs, [&docs] {
+                if (TTLEditorSheet *active = docs.ActiveSheet(); active && active->DiskCheckPending)
+                    CheckFileOnDisk(docs, docs.ActiveIndex());
+            }, Qt::QueuedConnection);
+    });
 }
 
 AutoSaveTimer::AutoSaveTimer(DocumentList &docs, QObject *parent)

@@ -86,17 +86,23 @@ void HandoffServer::acceptConnections()
     }
 }
 
+void HandoffServer::setHandler(MacroHandler handler)
+{
+    m_handler = std::move(handler);
+    if (m_handler && !m_pending.isEmpty())
+        QMetaObject::invokeMethod(this, &HandoffServer::runPending, Qt::QueuedConnection);
+}
+
 void HandoffServer::runPending()
 {
     // A macro may open a modal dialog; the next one waits until it is done, so
     // macros run once and in the order they arrived.
-    if (m_running)
+    if (m_running || !m_handler)
         return;
     m_running = true;
-    while (!m_pending.isEmpty()) {
+    while (!m_pending.isEmpty() && m_handler) {
         const QString macro = m_pending.takeFirst();
-        if (m_handler)
-            m_handler(macro);
+        m_handler(macro);
     }
     m_running = false;
 }
@@ -106,25 +112,36 @@ HandoffClient::HandoffClient(const QString &service, const QString &topic)
 {
 }
 
-bool HandoffClient::send(const QStringList &macros, int timeoutMs)
+HandoffClient::Delivery HandoffClient::deliver(const QStringList &macros, int timeoutMs)
 {
+    QElapsedTimer timer;
+    timer.start();
+    auto left = [&] { return qMax(0, timeoutMs - int(timer.elapsed())); };
     QLocalSocket socket;
     socket.connectToServer(m_name);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    for (const QString &macro : macros) {
-        socket.write(encodeMacroLine(macro));
-        if (!socket.waitForBytesWritten(timeoutMs))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
+    if (!socket.waitForConnected(left()))
+        return Delivery::NotConnected;
+    QByteArray lines;
+    for (const QString &macro : macros)
+        lines += encodeMacroLine(macro);
+    socket.write(lines);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(left()))
+            return Delivery::Unconfirmed;
+    }
+    // A server still starting answers once its event loop runs.
+    for (qsizetype answered = 0; answered < macros.size(); ++answered) {
         while (!socket.canReadLine()) {
-            const int left = timeoutMs - int(timer.elapsed());
-            if (left <= 0 || !socket.waitForReadyRead(left))
-                return false;
+            if (left() <= 0 || !socket.waitForReadyRead(left()))
+                return Delivery::Unconfirmed;
         }
         socket.readLine();
     }
     socket.disconnectFromServer();
-    return true;
+    return Delivery::Done;
+}
+
+bool HandoffClient::send(const QStringList &macros, int timeoutMs)
+{
+    return deliver(macros, timeoutMs) == Delivery::Done;
 }

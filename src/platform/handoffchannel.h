@@ -23,6 +23,9 @@ public:
 
     bool listen();
     QString socketName() const { return m_name; }
+    // Macros that arrive before there is a handler wait for it: the channel is
+    // open from the moment the instance lock is held, long before the window.
+    void setHandler(MacroHandler handler);
 
 private:
     void acceptConnections();
@@ -39,7 +42,15 @@ class HandoffClient
 {
 public:
     HandoffClient(const QString &service, const QString &topic);
-    // Sends the macros in order, each answered before the next; false on any failure.
+
+    enum class Delivery {
+        NotConnected, // nobody listens (yet): nothing was sent, trying again is safe
+        Unconfirmed,  // sent, but not all answered in time: sending again could repeat them
+        Done          // every macro answered
+    };
+    // Sends all macros at once, then waits for one answer per macro.
+    Delivery deliver(const QStringList &macros, int timeoutMs);
+    // deliver() == Done.
     bool send(const QStringList &macros, int timeoutMs = 5000);
 
 private:

@@ -1,11 +1,11 @@
 #include "platform/registrystore.h"
 
 #include "common/dialogs.h"
+#include "common/safewrite.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -444,11 +444,7 @@ bool RegistryStore::update(Hive hive, const std::function<bool(HiveData &)> &cha
     HiveData data = load(hive, true);
     if (!change(data))
         return true;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(data.serialize(hiveRootName(hive)).toUtf8());
-    if (!out.commit())
+    if (!SafeWriteFile(file, data.serialize(hiveRootName(hive)).toUtf8()))
         return false;
     Cached &c = m_cache[int(hive)];
     const FileStamp s = stampOf(file);

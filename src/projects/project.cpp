@@ -4,10 +4,10 @@
 #include "common/error.h"
 #include "common/inifile.h"
 #include "common/paths.h"
+#include "common/safewrite.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 TTLProject Project;
@@ -249,13 +249,7 @@ bool WriteProjectFile(const TTLProject &project, const QString &fileName)
     // The rename below would replace even a file the user made read-only.
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = ProjectToBytes(project);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return SafeWriteFile(fileName, ProjectToBytes(project));
 }
 
 namespace {

@@ -372,12 +372,33 @@ TEST_F(Completion, TypingWhileOpen)
     EXPECT_EQ(full.selectedIndex(), all - 1);
 }
 
+TEST_F(Completion, BlankAndHyphenExtendTheTypedWord)
+{
+    AppConfig.ParamQuotes = true;
+    MemoryBuffer buffer = bufferFrom("<meta ^>");
+    CodeCompletion completion(buffer);
+    ASSERT_TRUE(completion.activate());
+    for (QChar ch : QStringLiteral("http-e"))
+        EXPECT_TRUE(completion.typeCharacter(ch));
+    ASSERT_TRUE(completion.isOpen());
+    EXPECT_TRUE(completion.visibleItems()[completion.selectedIndex()].startsWith(u"http-equiv"));
+    completion.accept();
+    EXPECT_EQ(withCaret(buffer), "<meta http-equiv=\"^\">");
+
+    MemoryBuffer blank = bufferFrom("<^");
+    CodeCompletion list(blank);
+    ASSERT_TRUE(list.activate());
+    EXPECT_TRUE(list.typeCharacter(u'a'));
+    EXPECT_TRUE(list.typeCharacter(u' ')); // extends the word, the editor gets it
+    EXPECT_EQ(withCaret(blank), "<a ^");
+}
+
 TEST_F(Completion, CharactersThatClose)
 {
     const struct {
         const char *name;
         QChar ch;
-    } cases[] = {{"umlaut", u'ä'}, {"blank", u' '}, {"end of token", u'>'}, {"brace", u'{'}};
+    } cases[] = {{"umlaut", u'ä'}, {"brace", u'{'}, {"tilde", u'~'}, {"tab", u'\t'}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         MemoryBuffer buffer = bufferFrom("<^");

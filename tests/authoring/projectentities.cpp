@@ -4,6 +4,7 @@
 #include "common/cp1252.h"
 #include "common/error.h"
 #include "documents/documentlist.h"
+#include "documents/fileformat.h"
 #include "scripteddialogs.h"
 #include "testenv.h"
 
@@ -12,6 +13,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -97,7 +100,7 @@ TEST_F(ProjectEntities, ConvertsPagesAndIncludesKeepingTheirEncoding)
               old.toSecsSinceEpoch());
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
-    // And back: a page without non-ASCII bytes is written as Windows-1252.
+    // And back, each in the encoding it was read with.
     EXPECT_EQ(convert(EntityDirection::ToCharacters,
                       {QStringLiteral("index.html"), QStringLiteral("sub/teil.inc")}),
               2);
@@ -110,6 +113,7 @@ TEST_F(ProjectEntities, SavesUnsavedEditsBeforeReloadingTheSheet)
 {
     TestEnv::writeFile(folder + u"offen.html", latin(u"alt ä"));
     TTLEditorSheet *sheet = open(QStringLiteral("offen.html"), QStringLiteral("alt ä"));
+    sheet->Encoding = TextEncoding::Windows1252;
     sheet->editor().setText(QString::fromUtf16(u"neu ö\r\nzweite Zeile"));
     sheet->SetModified(true);
     sheet->editor().setCaret(3);
@@ -119,8 +123,7 @@ TEST_F(ProjectEntities, SavesUnsavedEditsBeforeReloadingTheSheet)
     EXPECT_EQ(saved, QList<int>{0});
     EXPECT_EQ(TestEnv::readFile(folder + u"offen.html"), QByteArray("neu &ouml;\r\nzweite Zeile"));
     EXPECT_EQ(sheet->editor().text(), QStringLiteral("neu &ouml;\r\nzweite Zeile"));
-    EXPECT_FALSE(sheet->Modified);
-    EXPECT_FALSE(sheet->editor().isModified());
+    EXPECT_TRUE(sheet->Modified);
     EXPECT_EQ(sheet->editor().caret(), 3);
     EXPECT_EQ(sheet->Encoding, TextEncoding::Windows1252);
 }
@@ -136,7 +139,58 @@ TEST_F(ProjectEntities, ReloadRestoresCharactersWhenTheSettingSaysSo)
     EXPECT_TRUE(saved.isEmpty()); // unmodified: nothing to save
     EXPECT_EQ(TestEnv::readFile(folder + u"seite.htm"), latin(u"&auml; <script>'ä'</script>"));
     EXPECT_EQ(sheet->editor().text(), QString::fromUtf16(u"ä <script>'ä'</script>"));
-    EXPECT_FALSE(sheet->Modified);
+    EXPECT_TRUE(sheet->Modified);
+}
+
+// Both ways and back again: every file keeps its bytes, its final line break and
+// its encoding, open or not; an open sheet is marked modified and saves the same.
+TEST_F(ProjectEntities, RoundTripKeepsEncodingAndFinalLineBreak)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool open;
+    } cases[] = {
+        {"utf8.html", utf8(u"<p>Grüße</p>\r\n"), false},
+        {"utf8-open.html", utf8(u"<p>Grüße</p>\r\n"), true},
+        {"latin-declared.html", latin(u"<meta charset=\"windows-1252\"><p>Grüße</p>\r\n"), false},
+        {"latin-open.html", latin(u"<p>Grüße</p>"), true},
+    };
+    QStringList files;
+    for (const auto &c : cases) {
+        TestEnv::writeFile(folder + QString::fromLatin1(c.name), c.bytes);
+        files << QString::fromLatin1(c.name);
+    }
+    // Opened as the program opens them, with what the bytes say about themselves.
+    std::map<QString, TTLEditorSheet *> sheets;
+    for (const auto &c : cases) {
+        if (!c.open)
+            continue;
+        const DocumentText doc = DecodeDocument(c.bytes);
+        TTLEditorSheet *sheet = open(QString::fromLatin1(c.name), doc.text);
+        sheet->Encoding = doc.encoding;
+        sheet->FinalLineBreak = doc.finalLineBreak;
+        sheets[QString::fromLatin1(c.name)] = sheet;
+    }
+
+    EXPECT_EQ(convert(EntityDirection::ToEntities, files), 4);
+    EXPECT_EQ(TestEnv::readFile(folder + u"utf8.html"), "<p>Gr&uuml;&szlig;e</p>\r\n");
+    for (const auto &[name, sheet] : sheets) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(sheet->Modified);
+        // What a save writes is what the conversion wrote: no extra line.
+        const auto bytes = EncodeDocument(sheet->editor().text(), sheet->FileFormat(), sheet->Encoding,
+                                          sheet->HasBom, sheet->FinalLineBreak);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(*bytes, TestEnv::readFile(folder + name));
+        sheet->SetModified(false); // as if saved: the same bytes
+    }
+
+    EXPECT_EQ(convert(EntityDirection::ToCharacters, files), 4);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TestEnv::readFile(folder + QString::fromLatin1(c.name)), c.bytes);
+    }
 }
 
 TEST_F(ProjectEntities, LeavesTheFileAloneWhenTheEditsWereNotSaved)

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -154,4 +159,37 @@ TEST(RegistryFolder, FollowsTheEditorsChoice)
     qputenv("TAGLOOM_REGISTRY", savedRegistry);
     qputenv("XDG_CONFIG_HOME", savedConfig);
     qputenv("HOME", savedHome);
+}
+
+// A write that fails part way (here: a file size limit, as a full disk would)
+// reports the hive unwritable and leaves the old hive whole, with no temporary
+// file beside it.
+TEST(UpdateHiveFile, FailedWriteKeepsTheOldHive)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("user.reg"));
+    QByteArray old = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\r\n"
+                     "[HKEY_CURRENT_USER\\B]\r\n";
+    for (int i = 0; i < 200; ++i)
+        old += "\"v" + QByteArray::number(i) + "\"=\"etwas Text\"\r\n";
+    old += "\r\n";
+    writeAll(file, old);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const HiveOutcome outcome = UpdateHiveFile(file, kUser, [](RegHive &h) {
+            return h.deleteKey(QStringLiteral("A"));
+        });
+        _exit(outcome == HiveOutcome::Unwritable ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readAll(file), old);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeIf([](const QString &f) { return f.endsWith(u".lock"); });
+    EXPECT_EQ(left, QStringList{QStringLiteral("user.reg")});
 }

@@ -171,11 +171,11 @@ TEST_F(OpenFilesTest, LineEndsEncodingAndNulBytes)
         const char16_t *text;
         TextEncoding encoding;
     } cases[] = {
-        {"dos", "a\r\nb\r\n", LineEnd::CrLf, u"a\r\nb", TextEncoding::Windows1252},
-        {"unix", "a\nb", LineEnd::Lf, u"a\nb", TextEncoding::Windows1252},
-        {"mac", "a\rb\r", LineEnd::Cr, u"a\rb", TextEncoding::Windows1252},
-        {"no breaks", "ab", LineEnd::CrLf, u"ab", TextEncoding::Windows1252},
-        {"mixed", "a\r\nb\nc\rd", LineEnd::CrLf, u"a\r\nb\r\nc\r\nd", TextEncoding::Windows1252},
+        {"dos", "a\r\nb\r\n", LineEnd::CrLf, u"a\r\nb", TextEncoding::Utf8},
+        {"unix", "a\nb", LineEnd::Lf, u"a\nb", TextEncoding::Utf8},
+        {"mac", "a\rb\r", LineEnd::Cr, u"a\rb", TextEncoding::Utf8},
+        {"no breaks", "ab", LineEnd::CrLf, u"ab", TextEncoding::Utf8},
+        {"mixed", "a\r\nb\nc\rd", LineEnd::CrLf, u"a\r\nb\r\nc\r\nd", TextEncoding::Utf8},
         {"utf-8", "gr\xc3\xbc\xc3\x9f\n", LineEnd::Lf, u"grüß", TextEncoding::Utf8},
         {"cp1252", "gr\xfc\xdf \x80\n", LineEnd::Lf, u"grüß €", TextEncoding::Windows1252},
     };
@@ -416,3 +416,51 @@ TEST_F(OpenFilesTest, InsertOtherFile)
 }
 
 } // namespace
+
+// Byte-order mark, then a declared charset, then valid UTF-8 (pure ASCII
+// included), then Windows-1252; bytes that are not UTF-8 are never read as UTF-8.
+TEST(DetectEncoding, DecidesInItsOrder)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TextEncoding want;
+        bool bom;
+    } cases[] = {
+        {"pure ascii", "<p>hallo</p>\n", TextEncoding::Utf8, false},
+        {"empty", "", TextEncoding::Utf8, false},
+        {"bom", "\xEF\xBB\xBF<p>\xC3\xA4</p>", TextEncoding::Utf8, true},
+        {"bom, not utf-8 after it", "\xEF\xBB\xBF\xE4", TextEncoding::Windows1252, false},
+        {"meta charset utf-8, ascii", "<meta charset=\"utf-8\"><p>x</p>", TextEncoding::Utf8, false},
+        {"meta charset windows-1252, ascii", "<META CHARSET=windows-1252><p>x</p>", TextEncoding::Windows1252, false},
+        {"http-equiv iso-8859-1, valid utf-8", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">\xC3\xA4",
+         TextEncoding::Windows1252, false},
+        {"xml declaration", "<?xml version=\"1.0\" encoding='windows-1252'?><a/>", TextEncoding::Windows1252, false},
+        {"xml declaration utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA4</a>", TextEncoding::Utf8, false},
+        {"declared utf-8, bytes are not", "<meta charset=utf-8>\xE4", TextEncoding::Windows1252, false},
+        {"other charset says nothing", "<meta charset=\"koi8-r\">", TextEncoding::Utf8, false},
+        {"declaration after 1024 bytes", QByteArray(1030, ' ') + "<meta charset=windows-1252>", TextEncoding::Utf8, false},
+        {"valid utf-8", "gr\xC3\xBC\xC3\x9F", TextEncoding::Utf8, false},
+        {"windows-1252", "gr\xFC\xDF \x80", TextEncoding::Windows1252, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool bom = !c.bom;
+        EXPECT_EQ(DetectEncoding(c.bytes, &bom), c.want);
+        EXPECT_EQ(bom, c.bom);
+        EXPECT_EQ(DecodeDocument(c.bytes).encoding, c.want);
+    }
+}
+
+// An umlaut typed into a pure-ASCII page that declares UTF-8 is written as UTF-8.
+TEST_F(OpenFilesTest, UmlautTypedIntoAnAsciiUtf8PageIsWrittenAsUtf8)
+{
+    AppConfig.SaveReplaceSpecialChars = false;
+    const QString path = file(QStringLiteral("utf8.html"), "<meta charset=\"utf-8\">\r\n<p></p>\r\n");
+    OpenFile(docs, path);
+    TTLEditorSheet &sheet = *docs.SheetAt(docs.SheetIndexOf(path));
+    sheet.editor().setText(QString::fromUtf16(u"<meta charset=\"utf-8\">\r\n<p>ä</p>"));
+    sheet.SetModified(true);
+    ASSERT_TRUE(SaveSheet(docs, docs.SheetIndexOf(path)));
+    EXPECT_EQ(TestEnv::readFile(path), "<meta charset=\"utf-8\">\r\n<p>\xC3\xA4</p>\r\n");
+}

@@ -1,8 +1,10 @@
 #include "docfixture.h"
 
+#include "common/safewrite.h"
 #include "documents/fileformat.h"
 #include "documents/openfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -274,6 +276,9 @@ TEST_F(SaveFilesTest, AutosaveSkipsExcludedUntitledAndReadOnlySheets)
         QFile f(name);
         f.open(QIODevice::ReadWrite);
         f.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime);
+        f.close();
+        // As if loaded with that time stamp: not a change by another program.
+        StampSheetFile(*docs.SheetAt(docs.SheetIndexOf(name)), name);
     }
     docs.SheetAt(docs.SheetIndexOf(b))->editor().setText(QStringLiteral("b2"));
     docs.SetActiveIndex(docs.SheetIndexOf(b));
@@ -413,3 +418,90 @@ TEST_F(SaveFilesTest, OwnSaveIsNoChangeOnDisk)
 }
 
 } // namespace
+
+// Another program wrote the file since it was loaded: autosave leaves it alone,
+// keeps the sheet's state, and the change question comes when the sheet is
+// active (at once for the active one, on activation for the others).
+TEST_F(SaveFilesTest, AutosaveNeverOverwritesAnotherProgramsChange)
+{
+    plainText();
+    AppConfig.AutoSave = true;
+    const QString a = file(QStringLiteral("a.html"), "a");
+    const QString b = file(QStringLiteral("b.html"), "b");
+    OpenFiles(docs, {a, b});
+    for (const QString &name : {a, b}) {
+        TTLEditorSheet *sheet = docs.SheetAt(docs.SheetIndexOf(name));
+        sheet->editor().setText(QStringLiteral("meins"));
+        sheet->SetModified(true);
+    }
+    // Same second, other size: the time stamp alone would not tell.
+    const QDateTime stampA = active().FileTime;
+    TestEnv::writeFile(a, "fremd und laenger");
+    TestEnv::writeFile(b, "fremd");
+    {
+        QFile f(a);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(stampA, QFileDevice::FileModificationTime);
+    }
+    docs.SetActiveIndex(docs.SheetIndexOf(b));
+    const QString question = QStringLiteral("Der Zeitstempel der Datei \"%1\" hat sich geändert. "
+                                            "Soll die Datei neu geladen werden?");
+    dialogs.answer(DlgButton::No);
+    RunAutoSave(docs);
+    EXPECT_EQ(bytesOf(a), "fremd und laenger");
+    EXPECT_EQ(bytesOf(b), "fremd");
+    EXPECT_EQ(dialogs.texts(), QStringList{question.arg(b)});
+    EXPECT_TRUE(docs.SheetAt(docs.SheetIndexOf(a))->Modified);
+
+    // The other sheet asks when it becomes active.
+    dialogs.clear();
+    dialogs.answer(DlgButton::Yes);
+    docs.SetActiveIndex(docs.SheetIndexOf(a));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList{question.arg(a)});
+    EXPECT_EQ(active().editor().text(), QStringLiteral("fremd und laenger"));
+
+    // Answered: the next run writes again.
+    dialogs.clear();
+    RunAutoSave(docs);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(bytesOf(b), "meins");
+}
+
+// When the user chose to save and the save fails (or "Speichern unter..." is
+// cancelled), the document stays open and modified and the close stops there.
+TEST_F(SaveFilesTest, FailedSaveStopsEveryCloseRoute)
+{
+    plainText();
+    const QString path = file(QStringLiteral("f.html"), "alt");
+    OpenFile(docs, path);
+    active().editor().setText(QStringLiteral("neu"));
+    active().SetModified(true);
+    docs.NewUntitledSheet(QStringLiteral("ohne Namen"));
+    active().SetModified(true);
+    const int sheets = docs.SheetCount();
+
+    SetSafeWriteFaultForTesting(SafeWriteFault::Sync);
+    // "Dokument schließen", Yes: the write fails; an untitled one: the dialog is cancelled.
+    for (int index : {docs.SheetIndexOf(path), sheets - 1}) {
+        docs.SetActiveIndex(index);
+        dialogs.answer(DlgButton::Yes);
+        EXPECT_FALSE(docs.CloseActiveSheet());
+        EXPECT_EQ(docs.SheetCount(), sheets);
+        EXPECT_TRUE(active().Modified);
+    }
+    // "Alle Dateien schließen" and the quit ("Speichern und Beenden" ticks all).
+    docs.askUnsaved = [](const QStringList &names) { return std::optional<QStringList>(names); };
+    EXPECT_FALSE(docs.CloseAllSheets());
+    EXPECT_FALSE(docs.QueryUnsaved());
+    SetSafeWriteFaultForTesting(SafeWriteFault::None);
+    EXPECT_EQ(docs.SheetCount(), sheets);
+    EXPECT_EQ(bytesOf(path), "alt");
+    EXPECT_TRUE(docs.SheetAt(docs.SheetIndexOf(path))->Modified);
+
+    // Once the write works, the same close goes through.
+    docs.SetActiveIndex(docs.SheetIndexOf(path));
+    dialogs.answer(DlgButton::Yes);
+    EXPECT_TRUE(docs.CloseActiveSheet());
+    EXPECT_EQ(bytesOf(path), "neu");
+}

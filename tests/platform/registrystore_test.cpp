@@ -1,5 +1,6 @@
 #include "platform/registrystore.h"
 
+#include "fulldisk.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -173,5 +174,28 @@ TEST(RegistryStore, KilledWriterLeavesACompleteHive)
         ASSERT_TRUE(payload.has_value());
         EXPECT_EQ(payload->size(), 200000);
         EXPECT_EQ(payload->at(0), QChar(u'a' + *counter % 26));
+    }
+}
+
+// A full disk: the hive write fails, says so, and the old hive stays whole.
+TEST(RegistryStore, FullDiskKeepsTheOldHive)
+{
+    for (const FullDisk &form : FullDiskForms()) {
+        SCOPED_TRACE(form.name.toStdString());
+        SmallTmpfs disk;
+        const QString folder = form.fault == SafeWriteFault::None ? disk.folder()
+                                                                  : TestEnv::freshFolder(QStringLiteral("voll"));
+        RegistryStore store(folder);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(store.writeString(Hive::CurrentUser, QStringLiteral("A"), QStringLiteral("v%1").arg(i),
+                                          QString(40, u'x')));
+        const QByteArray old = TestEnv::readFile(folder + QStringLiteral("/user.reg"));
+        {
+            DiskFullFor full(form, &disk);
+            EXPECT_FALSE(store.writeString(Hive::CurrentUser, QStringLiteral("A"), QStringLiteral("neu"),
+                                           QString(4000, u'y')));
+        }
+        EXPECT_EQ(TestEnv::readFile(folder + QStringLiteral("/user.reg")), old);
+        EXPECT_FALSE(store.readString(Hive::CurrentUser, QStringLiteral("A"), QStringLiteral("neu")));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/inifile.h"
+#include "fulldisk.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -259,4 +260,28 @@ TEST(ProjectFileIndex, IgnoresCaseAndFollowsChanges)
     Project.Name.clear();
     EXPECT_EQ(ProjectFileIndex(QStringLiteral("/web/site/neu.html")), -1);
     Project = saved;
+}
+
+// A full disk: the project write fails and the old project file stays whole.
+TEST(ProjectFile, FullDiskKeepsThePreviousFile)
+{
+    for (const FullDisk &form : FullDiskForms()) {
+        SCOPED_TRACE(form.name.toStdString());
+        SmallTmpfs disk;
+        const QString folder = form.fault == SafeWriteFault::None ? disk.folder()
+                                                                  : TestEnv::freshFolder(QStringLiteral("voll"));
+        const QString file = folder + QStringLiteral("/site.tlp");
+        ASSERT_TRUE(WriteProjectFile(homepage(), file));
+        TTLProject bigger = everyField();
+        for (int i = 0; i < 200; ++i)
+            bigger.Files << QStringLiteral("seiten\\seite%1.html").arg(i);
+        {
+            DiskFullFor full(form, &disk);
+            EXPECT_FALSE(WriteProjectFile(bigger, file));
+        }
+        EXPECT_EQ(TestEnv::readFile(file), ProjectToBytes(homepage()));
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(left, QStringList{QStringLiteral("site.tlp")});
+    }
 }

@@ -22,7 +22,10 @@
 #include <QUrl>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QToolBar>
+#include <QToolButton>
 
 AppWiring::AppWiring(Tfmain &window)
     : QObject(&window)
@@ -45,6 +48,20 @@ AppWiring::AppWiring(Tfmain &window)
     DocumentEnv.askMissingFile = [&window](const QString &file) { return Tfreload::ask(file, &window); };
     AttachRecentFilesMenu(window.menu(QStringLiteral("miRecent")), docs);
     window.action(QStringLiteral("miRecent"))->setProperty("wired", true);
+    // "Zuletzt geöffnet" is offered only while the list holds a file.
+    connect(window.menu(QStringLiteral("miFile")), &QMenu::aboutToShow, this, [&window] {
+        window.action(QStringLiteral("miRecent"))->setEnabled(!RecentFileList().isEmpty());
+    });
+    // The toolbar's "Öffnen" drops down the same list.
+    auto *recentDropDown = new QMenu(&window);
+    recentDropDown->setObjectName(QStringLiteral("PUrecentfiles"));
+    AttachRecentFilesMenu(recentDropDown, docs);
+    QToolBar *fileBand = window.toolbar(QStringLiteral("tbfile"));
+    QAction *openButton = fileBand->findChild<QAction *>(QStringLiteral("tbbmiopen"));
+    if (auto *open = qobject_cast<QToolButton *>(fileBand->widgetForAction(openButton))) {
+        open->setMenu(recentDropDown);
+        open->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     window.wire(QStringLiteral("miOpenURL"), [&window, &docs] { Tfopenurl::run(docs, &window); });
 
     auto *autoSave = new AutoSaveTimer(docs, this);
@@ -96,6 +113,7 @@ AppWiring::AppWiring(Tfmain &window)
 
     wireAuthoring();
     wireProjects();
+    wireChecking();
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {

@@ -29,6 +29,7 @@ public:
 private:
     void wireAuthoring();
     void wireProjects();
+    void wireChecking();
 
     Tfmain &m_window;
 };

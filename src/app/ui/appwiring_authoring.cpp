@@ -22,8 +22,11 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -101,6 +104,61 @@ protected:
 private:
     QsciScintilla *m_editor;
     QPointer<QObject> m_popup;
+};
+
+// The paste rule for the ways of pasting that bypass the menu command: the
+// middle mouse button (X11 selection) and text dropped from elsewhere.
+class PasteRuleFilter : public QObject
+{
+public:
+    PasteRuleFilter(Tfmain &window, QsciScintilla *editor, QObject *parent)
+        : QObject(parent), m_window(window), m_editor(editor)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (!m_window.pasteFilter || m_editor->isReadOnly())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() != Qt::MiddleButton || !QApplication::clipboard()->supportsSelection())
+                return false;
+            const QString text = QApplication::clipboard()->text(QClipboard::Selection);
+            if (text.isEmpty())
+                return true;
+            insertAt(e->position().toPoint(), text);
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            // Moving text inside the editor stays the control's own move.
+            if (e->source() == m_editor || e->source() == m_editor->viewport()
+                || e->mimeData()->hasUrls() || !e->mimeData()->hasText())
+                return false;
+            insertAt(e->position().toPoint(), e->mimeData()->text());
+            e->acceptProposedAction();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    void insertAt(const QPoint &point, const QString &text)
+    {
+        const long pos = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
+                                                 point.x(), point.y());
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, pos);
+        m_editor->replaceSelectedText(m_window.pasteFilter(text));
+        m_editor->setFocus();
+    }
+
+    Tfmain &m_window;
+    QsciScintilla *m_editor;
 };
 
 // "&&" in the tables is one "&" on screen; Qt menus want the same.
@@ -218,7 +276,13 @@ void AppWiring::wireAuthoring()
     pane->onInsertEntity = [this](const QString &text) {
         if (TTLEditorSheet *sheet = m_window.ActiveSheet())
             insertReplacing(sheet->editor(), text);
+        // Typing goes on in the editor after a click into the pane.
+        if (QsciScintilla *editor = m_window.activeEditor())
+            editor->setFocus();
     };
+    for (QAbstractButton *b : pane->findChildren<QAbstractButton *>())
+        b->setFocusPolicy(Qt::NoFocus);
+    w.sidePane()->tabBar()->setFocusPolicy(Qt::NoFocus);
     w.startupHooks.loadSpecialCharacters = [this, pane] {
         const bool loaded = pane->LoadSpecialCharacters(
             SpecialCharFileName(m_window.programFolder()));
@@ -293,6 +357,8 @@ void AppWiring::wireAuthoring()
         popup->applySettings();
         page->setProperty("completion", QVariant::fromValue<QObject *>(popup));
         page->editor()->viewport()->installEventFilter(
+            new PasteRuleFilter(m_window, page->editor(), page));
+        page->editor()->viewport()->installEventFilter(
             new FileDropFilter(m_window.documents(), page));
         page->editor()->installEventFilter(new TypingFilter(page->editor(), popup, page));
         connect(page, &QObject::destroyed, popup, &QObject::deleteLater);
@@ -346,5 +412,38 @@ void AppWiring::wireAuthoring()
         for (QAction *a : paletteMenu->findChildren<QAction *>())
             a->setProperty("wired", true);
         ApplyHidePaletteMenu(paletteMenu);
+
+        // The entries that run a command of "Einfügen" look exactly as available
+        // as that command.
+        const std::pair<const char *, const char *> mirrored[] = {
+            {"additional.rule", "insert.rule"},
+            {"additional.picture", "insert.image"},
+            {"additional.color", "insert.color"},
+        };
+        QMenu *insertMenu = m_window.menu(QStringLiteral("miInsert"));
+        for (const auto &[entry, command] : mirrored) {
+            QAction *target = insertMenu->findChild<QAction *>(QLatin1String(command));
+            if (!target)
+                continue;
+            QList<QObject *> mirrors;
+            for (QWidget *b : band->findChildren<QWidget *>(QLatin1String(entry)))
+                mirrors << b;
+            for (QAction *a : paletteMenu->findChildren<QAction *>(QLatin1String(entry)))
+                mirrors << a;
+            auto follow = [target, mirrors] {
+                for (QObject *m : mirrors) {
+                    if (auto *w = qobject_cast<QWidget *>(m))
+                        w->setEnabled(target->isEnabled());
+                    else if (auto *a = qobject_cast<QAction *>(m))
+                        a->setEnabled(target->isEnabled());
+                }
+            };
+            follow();
+            connect(target, &QAction::changed, band, follow);
+        }
+
+        // Clicks on the band leave the keyboard focus in the editor.
+        for (QWidget *child : band->findChildren<QWidget *>())
+            child->setFocusPolicy(Qt::NoFocus);
     };
 }

@@ -43,7 +43,11 @@ void AppWiring::wireProjects()
     ProjectEnv.writeSettings = [] { WriteConfiguration(); };
     ProjectEnv.showProjectOptions = [&w] { Tfprojectoptions::miProjectPropertiesClick(&w); };
 
+    // A tool window docked at the side (or floating, as it was left last time),
+    // never a bare child over the menu bar.
     auto *manager = new Tfprojectmanager(&w);
+    w.addDockWidget(Qt::RightDockWidgetArea, manager);
+    manager->restorePlacement();
     manager->hide();
     manager->openFile = ProjectEnv.openFile;
     manager->showProjectOptions = ProjectEnv.showProjectOptions;

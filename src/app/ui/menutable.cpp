@@ -37,7 +37,7 @@ const MenuRow kMainMenu[] = {
     {1, nullptr, nullptr, nullptr, 0},
     {1, "miCut", u"Ausschneiden", "Ctrl+X", 0},
     {1, "miCopy", u"Kopieren", "Ctrl+C", 0},
-    {1, "miPaste", u"Einfügen", "Ctrl+V", 0},
+    {1, "miPaste", u"Einfügen", "Ctrl+V;Shift+Ins", 0},
     {1, "miClearClipboard", u"Zwischenablage löschen", nullptr, 0},
     {1, nullptr, nullptr, nullptr, 0},
     {1, "miIndent", u"Einrücken", "Ctrl+Shift+I", 0},
@@ -53,7 +53,7 @@ const MenuRow kMainMenu[] = {
     {1, "miSelectAll", u"Alles markieren", "Ctrl+A", 0},
     {1, "miSelectionAsNewFile", u"Markierung als neue Datei", nullptr, 0},
 
-    {0, "miView", u"&Ansicht", nullptr, 0},
+    {0, "miView", u"A&nsicht", nullptr, 0},
     {1, "miIEPreview", u"Interne IExplorer Vorschau", "F9", 0},
     {1, "miMozillaPreview", u"Interne Mozilla Vorschau", "F10", 0},
     {1, "miWindowPreview", u"Interne Vorschau in Fenster", "F11", 0},
@@ -105,7 +105,7 @@ const MenuRow kMainMenu[] = {
     {1, "miEditorOptions", u"Editoroptionen", nullptr, 0},
     {1, "miProperties", u"Einstellungen", "Ctrl+Shift+E", 0},
 
-    {0, "miDocument", u"D&okument", nullptr, 0},
+    {0, "miDocument", u"Dok&ument", nullptr, 0},
     {1, "miCheckSyntax", u"Syntax prüfen", nullptr, 0},
     {1, "miPageInfo", u"Seiteninformationen", nullptr, 0},
     {1, "miQuickJump", u"Quick Jump", nullptr, 0},
@@ -152,10 +152,10 @@ const MenuRow kMainMenu[] = {
 
     {0, "miInsert", u"&Einfügen", nullptr, 0},
     {0, "miFormat", u"&Format", nullptr, 0},
-    {0, "miElements", u"E&lemente", nullptr, 0},
-    {0, "miPalette", u"P&alette", nullptr, 0},
+    {0, "miElements", u"Ele&mente", nullptr, 0},
+    {0, "miPalette", u"Pale&tte", nullptr, 0},
 
-    {0, "miTools", u"&Tools", nullptr, 0},
+    {0, "miTools", u"T&ools", nullptr, 0},
     {1, "miSearchInFiles", u"Dateiübergreifendes Suchen", "Ctrl+Alt+F", 0},
     {1, "miReplaceInFiles", u"Dateiübergreifendes Ersetzen", "Ctrl+Alt+R", 0},
     {1, nullptr, nullptr, nullptr, 0},
@@ -232,3 +232,9 @@ const ToolbarRow kToolbars[] = {
     {nullptr, "miAbout", u"Über Tagloom..."},
 };
 const int kToolbarsSize = int(sizeof(kToolbars) / sizeof(kToolbars[0]));
+
+const KeyOnlyCommand kKeyOnlyCommands[] = {
+    {"miNextEditor", u"Nächster Editor", "Ctrl+Tab"},
+    {"miPrevEditor", u"Vorheriger Editor", "Ctrl+Shift+Tab"},
+};
+const int kKeyOnlyCommandsSize = int(sizeof(kKeyOnlyCommands) / sizeof(kKeyOnlyCommands[0]));

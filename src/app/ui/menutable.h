@@ -7,7 +7,7 @@ struct MenuRow {
     int level;
     const char *id;          // object name of the action or menu; nullptr: separator
     const char16_t *caption;
-    const char *shortcut;    // portable text of QKeySequence, or nullptr
+    const char *shortcut;    // portable text of QKeySequence, alternatives split by ";"; or nullptr
     unsigned flags;
 };
 
@@ -28,3 +28,13 @@ struct ToolbarRow {
 };
 extern const ToolbarRow kToolbars[];
 extern const int kToolbarsSize;
+
+// Commands with a key but without an item in the menu bar (the editor's
+// context menu has them).
+struct KeyOnlyCommand {
+    const char *id;
+    const char16_t *caption;
+    const char *shortcut;
+};
+extern const KeyOnlyCommand kKeyOnlyCommands[];
+extern const int kKeyOnlyCommandsSize;

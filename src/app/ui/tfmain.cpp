@@ -1,4 +1,5 @@
 #include "app/ui/tfmain.h"
+#include "app/ui/programkeys.h"
 
 #include "app/ui/commandicons.h"
 #include "app/ui/menutable.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -27,6 +29,35 @@
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
+
+namespace {
+
+// Calls `after` once the control has handled a plain press of `key`.
+class KeyWatcher : public QObject
+{
+public:
+    KeyWatcher(int key, QObject *parent, std::function<void()> after)
+        : QObject(parent), m_key(key), m_after(std::move(after))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *e = static_cast<QKeyEvent *>(event);
+            if (e->key() == m_key && !(e->modifiers() & ~Qt::KeypadModifier))
+                QMetaObject::invokeMethod(this, m_after, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    int m_key;
+    std::function<void()> m_after;
+};
+
+} // namespace
 
 Tfmain::Tfmain(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent)
@@ -197,8 +228,12 @@ void Tfmain::buildMenus()
         }
         auto *a = new QAction(QString::fromUtf16(row.caption), this);
         a->setObjectName(id);
-        if (row.shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        if (row.shortcut) {
+            QList<QKeySequence> keys;
+            for (const QString &key : QString::fromLatin1(row.shortcut).split(u';'))
+                keys << QKeySequence(key);
+            a->setShortcuts(keys);
+        }
         if (row.flags & (mfCheck | mfRadio))
             a->setCheckable(true);
         if (row.flags & mfRadio) {
@@ -228,10 +263,11 @@ void Tfmain::buildMenus()
         a->setObjectName(QLatin1String(id));
         m_actions.insert(a->objectName(), a);
     }
-    m_actions.value(QStringLiteral("miNextEditor"))->setText(QStringLiteral("Nächster Editor"));
-    m_actions.value(QStringLiteral("miNextEditor"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")));
-    m_actions.value(QStringLiteral("miPrevEditor"))->setText(QStringLiteral("Vorheriger Editor"));
-    m_actions.value(QStringLiteral("miPrevEditor"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Tab")));
+    for (int i = 0; i < kKeyOnlyCommandsSize; ++i) {
+        QAction *a = m_actions.value(QLatin1String(kKeyOnlyCommands[i].id));
+        a->setText(QString::fromUtf16(kKeyOnlyCommands[i].caption));
+        a->setShortcut(QKeySequence(QString::fromLatin1(kKeyOnlyCommands[i].shortcut)));
+    }
     m_actions.value(QStringLiteral("miReadOnly"))->setText(QStringLiteral("Schreibgeschützt"));
     m_actions.value(QStringLiteral("miReadOnly"))->setCheckable(true);
     m_actions.value(QStringLiteral("miNoAutoSave"))->setText(QStringLiteral("Nicht automatisch speichern"));
@@ -382,6 +418,12 @@ void Tfmain::connectDocuments()
                         ActiveEditorStatusChange(sfAll);
                 });
                 ApplyEditorOptions(page->editor(), EditorOptions);
+                ClaimProgramKeys(page->editor(), ProgramKeys(*this));
+                // The control says nothing when Insert switches overwrite mode.
+                page->editor()->installEventFilter(new KeyWatcher(Qt::Key_Insert, page, [this, page] {
+                    if (page->sheet == ActiveSheet())
+                        ActiveEditorStatusChange(sfInsertMode);
+                }));
                 if (sheetPageCreated)
                     sheetPageCreated(sheet, page);
             });
@@ -515,7 +557,14 @@ void Tfmain::ShowStatusPane(bool visible, bool searchList, bool selectTab)
         if (selectTab)
             m_statusTabs->setCurrentIndex(searchList ? 1 : 0);
     }
+    const bool opening = visible && m_pstatus->isHidden();
     m_pstatus->setVisible(visible);
+    // A pane that opens leaves the editor most of the room.
+    if (opening) {
+        const int total = m_splitterStatus->height();
+        if (total > 0)
+            m_splitterStatus->setSizes({total - total / 4, total / 4});
+    }
 }
 
 void Tfmain::runCommand(const std::function<void()> &command)

@@ -137,9 +137,14 @@ public:
     std::function<void()> openStandardProject;
     // Set by FormCreate when the settings key did not exist.
     bool firstRun = false;
+    // While held, the first-paint work waits (the first-run questions are open).
+    void setFirstPaintHeld(bool held);
 
     // What the macros of a second start do.
     void DDEExecuteMacro(const QString &macro);
+    // Runs the macros of later starts from now on; `server` may already have
+    // queued some. Without one, the server given before is kept or a new one opened.
+    bool startHandoffServer(std::unique_ptr<HandoffServer> server);
     bool startHandoffServer();
 
 
@@ -197,6 +202,8 @@ private:
     QString m_projectName;
     std::unique_ptr<HandoffServer> m_handoff;
     bool m_firstPaintDone = false;
+    bool m_firstPaintHeld = false;
+    bool m_paintedWhileHeld = false;
     bool m_closing = false;
     bool m_destroyed = false;
 };

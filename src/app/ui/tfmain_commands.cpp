@@ -25,6 +25,30 @@
 namespace {
 // Bookmark N lives on marker N; the markers carry no symbol of their own.
 constexpr int kBookmarkMarkerBase = 0;
+
+// With a selection the selected lines move as a block, even when the selection
+// lies inside one line (the control's own tab would replace it); without one,
+// the control's tab and shift-tab.
+void indentBlock(QsciScintilla *e, bool forwards)
+{
+    if (!e->hasSelectedText()) {
+        e->SendScintilla(forwards ? QsciScintillaBase::SCI_TAB : QsciScintillaBase::SCI_BACKTAB);
+        return;
+    }
+    int fromLine = 0, fromIndex = 0, toLine = 0, toIndex = 0;
+    e->getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
+    // A selection that ends at the start of a line does not take that line.
+    if (toLine > fromLine && toIndex == 0)
+        --toLine;
+    e->beginUndoAction();
+    for (int line = fromLine; line <= toLine; ++line) {
+        if (forwards)
+            e->indent(line);
+        else
+            e->unindent(line);
+    }
+    e->endUndoAction();
+}
 }
 
 void Tfmain::connectCommands()
@@ -69,14 +93,8 @@ void Tfmain::connectCommands()
         if (auto *e = activeEditor())
             e->SendScintilla(QsciScintillaBase::SCI_LINEDELETE);
     });
-    on("miIndent", [this] {
-        if (auto *e = activeEditor())
-            e->SendScintilla(QsciScintillaBase::SCI_TAB);
-    });
-    on("miOutdent", [this] {
-        if (auto *e = activeEditor())
-            e->SendScintilla(QsciScintillaBase::SCI_BACKTAB);
-    });
+    on("miIndent", [this] { if (auto *e = activeEditor()) indentBlock(e, true); });
+    on("miOutdent", [this] { if (auto *e = activeEditor()) indentBlock(e, false); });
     on("miReadOnly", [this] {
         if (auto *e = activeEditor()) {
             e->setReadOnly(m_actions.value(QStringLiteral("miReadOnly"))->isChecked());

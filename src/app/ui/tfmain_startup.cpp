@@ -137,6 +137,12 @@ bool Tfmain::FormCreate(const QStringList &args, const std::function<void(const 
                   + e.message();
         Dialogs::instance().message(QStringLiteral("Tagloom"), text, DlgIcon::Error, DlgButton::Ok);
         return false;
+    } catch (...) {
+        // Anything a step lets through still ends the start with a message.
+        Dialogs::instance().message(QStringLiteral("Tagloom"),
+                                    QStringLiteral("Beim Laden von Tagloom ist ein unbekannter Fehler aufgetreten."),
+                                    DlgIcon::Error, DlgButton::Ok);
+        return false;
     }
 }
 
@@ -205,9 +211,17 @@ void Tfmain::DDEExecuteMacro(const QString &macro)
 
 bool Tfmain::startHandoffServer()
 {
-    m_handoff = std::make_unique<HandoffServer>(kServiceName, kTopicName,
-                                                [this](const QString &m) { DDEExecuteMacro(m); });
-    return m_handoff->listen();
+    return startHandoffServer(nullptr);
+}
+
+bool Tfmain::startHandoffServer(std::unique_ptr<HandoffServer> server)
+{
+    if (!server && m_handoff)
+        return true; // main() opened it before the window existed
+    const bool listening = server != nullptr;
+    m_handoff = server ? std::move(server) : std::make_unique<HandoffServer>(kServiceName, kTopicName, nullptr);
+    m_handoff->setHandler([this](const QString &m) { DDEExecuteMacro(m); });
+    return listening || m_handoff->listen();
 }
 
 void Tfmain::showEvent(QShowEvent *event)
@@ -222,8 +236,21 @@ void Tfmain::paintEvent(QPaintEvent *event)
     QMainWindow::paintEvent(event);
     if (m_firstPaintDone)
         return;
+    if (m_firstPaintHeld) {
+        m_paintedWhileHeld = true;
+        return;
+    }
     m_firstPaintDone = true;
     // After this paint: tip of the day, news and update checks.
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT firstPaint(); }, Qt::QueuedConnection);
+}
+
+void Tfmain::setFirstPaintHeld(bool held)
+{
+    m_firstPaintHeld = held;
+    if (held || m_firstPaintDone || !m_paintedWhileHeld)
+        return;
+    m_firstPaintDone = true;
     QMetaObject::invokeMethod(this, [this] { Q_EMIT firstPaint(); }, Qt::QueuedConnection);
 }
 
@@ -238,6 +265,9 @@ void Tfmain::closeEvent(QCloseEvent *event)
         return;
     }
     m_closing = true;
+    // Later starts wait for this one to end and then start on their own,
+    // instead of handing files to a window that is going away.
+    m_handoff.reset();
     hide();
     QApplication::processEvents();
     event->accept();

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHash>
@@ -37,6 +38,14 @@ void FillMarkupMenu(QMenu *menu, MarkupMenu which,
     }
 }
 
+QString PlainFontFamily(const QString &family)
+{
+    const qsizetype bracket = family.lastIndexOf(QStringLiteral(" ["));
+    if (bracket > 0 && family.endsWith(u']'))
+        return family.left(bracket);
+    return family;
+}
+
 std::optional<FontChoice> ChooseFontWithColor(QWidget *parent)
 {
     QDialog dialog(parent);
@@ -44,6 +53,12 @@ std::optional<FontChoice> ChooseFontWithColor(QWidget *parent)
     auto *fonts = new QFontDialog(&dialog);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    QFont start = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    start.setFamily(PlainFontFamily(start.family()));
+    start.setPointSize(10);
+    start.setBold(false);
+    start.setItalic(false);
+    fonts->setCurrentFont(start);
 
     QColor color(Qt::black);
     auto *colorButton = new QPushButton(QStringLiteral("Farbe..."), &dialog);
@@ -77,6 +92,6 @@ std::optional<FontChoice> ChooseFontWithColor(QWidget *parent)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QFont font = fonts->currentFont();
-    return FontChoice{font.family(), qMax(1, font.pointSize()),
+    return FontChoice{PlainFontFamily(font.family()), qMax(1, font.pointSize()),
                       RGBColor(color.red(), color.green(), color.blue())};
 }

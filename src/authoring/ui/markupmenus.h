@@ -17,5 +17,10 @@ void FillMarkupMenu(QMenu *menu, MarkupMenu which,
                     const std::function<bool(const MarkupCommand &)> &available = {});
 
 // The font dialog of "Font auswählen..." and "Basisfont auswählen": typeface,
-// size and colour; nothing when cancelled.
+// size and colour; nothing when cancelled. It starts on the system's sans
+// family at a normal size.
 std::optional<FontChoice> ChooseFontWithColor(QWidget *parent);
+
+// The family as a page names it: Qt tells families of the same name apart by
+// appending the foundry ("C059 [UKWN]"), which no browser knows.
+QString PlainFontFamily(const QString &family);

@@ -238,7 +238,8 @@ void Tfprojectmanager::savePlacement() const
         hive.setValue(kPlacementKey, dword("Width", r.width()));
         hive.setValue(kPlacementKey, dword("Height", r.height()));
         hive.setValue(kPlacementKey, dword("Floating", isFloating() ? 1 : 0));
-        hive.setValue(kPlacementKey, dword("Visible", isVisible() ? 1 : 0));
+        // The main window may already be hidden at program end.
+        hive.setValue(kPlacementKey, dword("Visible", isHidden() ? 0 : 1));
         return true;
     });
 }

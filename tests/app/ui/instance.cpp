@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -105,4 +106,73 @@ TEST_F(TwoInstances, SecondStartHandsOverAndEnds)
     QProcess *next = launch({});
     EXPECT_FALSE(next->waitForFinished(3000)) << "it ended instead of taking over";
     EXPECT_TRUE(waitForTitle(QStringLiteral("Tagloom 1.4b - Unbenannt 1")));
+}
+
+// Five starts at the same moment, each with the same relative name in a folder
+// of its own: one instance stays, the four others hand over and end with 0, and
+// the one window holds all five files (read back from the recent files it
+// writes when it is quit with Ctrl+Q).
+TEST_F(TwoInstances, FiveStartsAtOnceGiveOneWindowWithFiveDocuments)
+{
+    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) < 0)
+        GTEST_SKIP() << "xdotool is missing";
+    TestEnv::writeFile(root + QStringLiteral("/registry/user.reg"),
+                       "Windows Registry Editor Version 5.00\r\n\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\Vantreel\\Tagloom]\r\n"
+                       "\"Version\"=dword:0000057a\r\n\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\Vantreel\\Tagloom\\Configuration]\r\n"
+                       "\"ShowTipOfDay\"=dword:00000000\r\n\r\n");
+    QStringList files;
+    QList<QProcess *> starts;
+    for (int i = 0; i < 5; ++i) {
+        const QString folder = root + QStringLiteral("/ordner%1").arg(i);
+        TestEnv::writeFile(folder + QStringLiteral("/c.txt"), QByteArray::number(i));
+        files << folder + QStringLiteral("/c.txt");
+        auto *p = new QProcess;
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(folder);
+        started.append(p);
+        starts.append(p);
+    }
+    for (QProcess *p : std::as_const(starts))
+        p->start(QStringLiteral(TAGLOOM_BIN), {QStringLiteral("c.txt")});
+
+    auto running = [&] {
+        QList<QProcess *> out;
+        for (QProcess *p : std::as_const(starts))
+            if (!p->waitForFinished(0) && p->state() != QProcess::NotRunning)
+                out << p;
+        return out;
+    };
+    QElapsedTimer ending;
+    ending.start();
+    while (running().size() > 1 && ending.elapsed() < 30000)
+        QThread::msleep(100);
+    ASSERT_EQ(running().size(), 1) << "not exactly one instance stayed";
+    QProcess *first = running().first();
+    for (QProcess *p : std::as_const(starts))
+        if (p != first)
+            EXPECT_EQ(p->exitCode(), 0);
+    // The window is up once its title names one of the files.
+    QElapsedTimer shown;
+    shown.start();
+    auto titled = [&] {
+        const QString now = windows();
+        return std::any_of(files.begin(), files.end(),
+                           [&](const QString &f) { return now.contains(QStringLiteral("\"Tagloom 1.4b - ") + f); });
+    };
+    while (!titled() && shown.elapsed() < 30000)
+        QThread::msleep(100);
+    ASSERT_TRUE(titled()) << windows().toStdString();
+
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(first->processId()),
+                       QStringLiteral("--name"), QStringLiteral("^Tagloom 1\\.4b - "),
+                       QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key"),
+                       QStringLiteral("ctrl+q")});
+    ASSERT_TRUE(first->waitForFinished(30000)) << "Ctrl+Q did not end it";
+    const QString hive = QString::fromUtf8(TestEnv::readFile(root + QStringLiteral("/registry/user.reg")));
+    for (const QString &f : files)
+        EXPECT_TRUE(hive.contains(u'"' + f + u'"')) << f.toStdString() << " is not among the open documents\n"
+                                                    << hive.toStdString();
 }
