@@ -8,7 +8,6 @@
 #include "documents/documentlist.h"
 #include "documents/openfiles.h"
 #include "documents/savefiles.h"
-#include "platform/processtuning.h"
 #include "platform/registrystore.h"
 
 #include <QApplication>
@@ -23,7 +22,6 @@
 
 int main(int argc, char *argv[])
 {
-    UseHugePagesForTheHeap(argv);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QTemporaryDir registry;

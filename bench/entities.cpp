@@ -1,7 +1,6 @@
 // Throughput of the entity conversions on a large German page.
 // Run by hand: bench_entities [megabytes]
 
-#include "platform/processtuning.h"
 #include "authoring/entities.h"
 
 #include <QElapsedTimer>
@@ -64,7 +63,6 @@ void measure(const char *name, const QString &input, F convert)
 int main(int argc, char **argv)
 {
     // As the program itself runs: the heap on huge pages.
-    UseHugePagesForTheHeap(argv);
     const qsizetype megabytes = argc > 1 ? std::atoi(argv[1]) : 100;
     const QString page = makePage(megabytes * 1000 * 1000);
     // What a plain copy of the text costs: fresh memory of this size is paid for

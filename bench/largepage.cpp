@@ -81,6 +81,7 @@ int runOne(const QString &what, const QString &path)
 
     QElapsedTimer t;
     t.start();
+    const double cpuBeforeOpen = cpuMs();
     OpenFile(window.documents(), path);
     QApplication::processEvents();
     DocumentList &docs = window.documents();
@@ -88,6 +89,7 @@ int runOne(const QString &what, const QString &path)
     QsciScintilla *editor = window.pageOf(sheet)->editor();
     editor->viewport()->repaint();
     const qint64 openMs = t.elapsed();
+    const double openCpu = cpuMs() - cpuBeforeOpen;
     editor->setFocus();
 
     auto memory = [&] {
@@ -97,8 +99,8 @@ int runOne(const QString &what, const QString &path)
     };
 
     if (what == u"open") {
-        std::printf("open until editable: %lld ms, %s\n", static_cast<long long>(openMs),
-                    qPrintable(memory()));
+        std::printf("open until editable: %lld ms (%.0f ms CPU), %s\n",
+                    static_cast<long long>(openMs), openCpu, qPrintable(memory()));
     } else if (what == u"jump") {
         t.restart();
         const double cpu = cpuMs();
@@ -154,10 +156,11 @@ int runOne(const QString &what, const QString &path)
     } else if (what == u"save") {
         sheet->editor().replace(0, 0, QStringLiteral(" "));
         t.restart();
+        const double cpu = cpuMs();
         const bool saved = SaveSheet(docs, docs.ActiveIndex());
         const qint64 saveMs = t.elapsed();
-        std::printf("save: %s in %lld ms, %s\n", saved ? "ok" : "FAILED",
-                    static_cast<long long>(saveMs), qPrintable(memory()));
+        std::printf("save: %s in %lld ms (%.0f ms CPU), %s\n", saved ? "ok" : "FAILED",
+                    static_cast<long long>(saveMs), cpuMs() - cpu, qPrintable(memory()));
     }
     sheet->SetModified(false);
     return 0;

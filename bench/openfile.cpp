@@ -1,7 +1,6 @@
 // Opening a 50 MB page with HideSpecialChars on, up to the text the editor
 // takes: binary test, read, decode, line split and entity restore.
 // Run by hand: bench_openfile [folder]
-#include "platform/processtuning.h"
 #include "authoring/entities.h"
 #include "common/config.h"
 #include "documents/fileformat.h"
@@ -19,7 +18,6 @@
 int main(int argc, char **argv)
 {
     // As the program itself runs: the heap on huge pages.
-    UseHugePagesForTheHeap(argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/benchXXXXXX")
                                : QString());

@@ -1,7 +1,6 @@
 // Saving a 50 MB page with SaveReplaceSpecialChars on: entity conversion,
 // encoding and the complete write that replaces the old file.
 // Run by hand: bench_savefile [folder]
-#include "platform/processtuning.h"
 #include "authoring/entities.h"
 #include "common/config.h"
 #include "documents/fileformat.h"
@@ -34,7 +33,6 @@ QString pageText()
 int main(int argc, char **argv)
 {
     // As the program itself runs: the heap on huge pages.
-    UseHugePagesForTheHeap(argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/benchXXXXXX")
                                : QString());

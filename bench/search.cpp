@@ -1,7 +1,6 @@
 // Search and replace-all throughput on a large page, on the in-memory editor and
 // on the real editor control. Run by hand: bench_search [megabytes] [memory]
 
-#include "platform/processtuning.h"
 #include "documents/search.h"
 #include "documents/ui/scintillabuffer.h"
 
@@ -92,7 +91,6 @@ void runAll(const char *editorName, EditorBuffer &buffer, const QString &page)
 int main(int argc, char **argv)
 {
     // As the program itself runs: the heap on huge pages.
-    UseHugePagesForTheHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const qsizetype megabytes = argc > 1 ? std::atoi(argv[1]) : 50;

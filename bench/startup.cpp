@@ -4,7 +4,6 @@
 #include "app/ui/appwiring.h"
 #include "app/ui/qtdialogs.h"
 #include "app/ui/tfmain.h"
-#include "platform/processtuning.h"
 #include "platform/registrystore.h"
 
 #include <QApplication>
@@ -16,7 +15,6 @@
 
 int main(int argc, char *argv[])
 {
-    UseHugePagesForTheHeap(argv);
     QElapsedTimer total;
     total.start();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -6,7 +6,6 @@
 #include "app/ui/tfsplash.h"
 #include "checking/checkcommand.h"
 #include "common/dialogs.h"
-#include "platform/processtuning.h"
 #include "platform/handoffchannel.h"
 #include "platform/instancelock.h"
 
@@ -24,7 +23,6 @@ int main(int argc, char *argv[])
                                QCoreApplication::applicationDirPath() + QStringLiteral("/../html/"),
                                out, err);
     }
-    UseHugePagesForTheHeap(argv);
     // The embedded preview cannot sandbox itself when run as root.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -149,7 +149,8 @@ bool equalsAsciiNoCase(QStringView text, QStringView lower)
 // The script flag after the "<" at `lt`: the word behind it, up to the first blank
 // or ">", decides. A word running into the next "<" can be neither "script" nor
 // "/script"; stopping there keeps the whole scan linear.
-bool scriptFlagAfter(QStringView text, qsizetype lt, bool flag)
+// `more`: the text goes on behind its end with a "<".
+bool scriptFlagAfter(QStringView text, qsizetype lt, bool flag, bool more = false)
 {
     const qsizetype n = text.size();
     qsizetype end = lt + 1;
@@ -161,6 +162,8 @@ bool scriptFlagAfter(QStringView text, qsizetype lt, bool flag)
             return flag;
         ++end;
     }
+    if (end == n && more)
+        return flag;
     qsizetype begin = lt + 1;
     while (begin < end && text[begin].unicode() <= u' ')
         ++begin;
@@ -258,7 +261,11 @@ QString entitiesToChars(QStringView text, int *count, bool keepScripts)
 
 } // namespace
 
-QString CharsToEntities(QStringView text, int *count)
+namespace {
+
+// One piece of CharsToEntities: `script` carries the state from the piece
+// before to the next; `last` tells that no "<" follows the piece.
+QString charsToEntities(QStringView text, bool &script, bool last, int *count)
 {
     const char16_t *d = text.utf16();
     const qsizetype n = text.size();
@@ -266,17 +273,20 @@ QString CharsToEntities(QStringView text, int *count)
     int found = 0;
     // Set between a script start tag and the next script end tag. The pieces end
     // with "<"; the one after the last "<" is converted in any case.
-    bool script = false;
     qsizetype i = 0;
     while (i < n) {
         if (script) {
             const qsizetype lt = text.indexOf(u'<', i);
             if (lt < 0) {
+                if (!last) {
+                    out.append(d + i, n - i);
+                    break;
+                }
                 script = false;
                 continue;
             }
             out.append(d + i, lt + 1 - i);
-            script = scriptFlagAfter(text, lt, script);
+            script = scriptFlagAfter(text, lt, script, !last);
             i = lt + 1;
             continue;
         }
@@ -286,7 +296,7 @@ QString CharsToEntities(QStringView text, int *count)
             break;
         if (d[special] == u'<') {
             out.append(u'<');
-            script = scriptFlagAfter(text, special, script);
+            script = scriptFlagAfter(text, special, script, !last);
             i = special + 1;
         } else {
             ++found;
@@ -296,6 +306,19 @@ QString CharsToEntities(QStringView text, int *count)
     if (count)
         *count = found;
     return out.take();
+}
+
+} // namespace
+
+QString CharsToEntities(QStringView text, int *count)
+{
+    bool script = false;
+    return charsToEntities(text, script, true, count);
+}
+
+QString CharsToEntitiesStream::convert(QStringView piece, bool last)
+{
+    return charsToEntities(piece, m_script, last, nullptr);
 }
 
 QString EntitiesToChars(QStringView text, int *count)

@@ -47,6 +47,17 @@ static_assert(std::size(EntityTable) == 89);
 // met (converted or not).
 QString CharsToEntities(QStringView text, int *count = nullptr);
 
+// CharsToEntities over a text handed over in pieces, each but the last ending
+// right before a "<": together the same as one call over the whole text.
+class CharsToEntitiesStream
+{
+public:
+    QString convert(QStringView piece, bool last);
+
+private:
+    bool m_script = false;
+};
+
 // Entities of up to eight characters ("&" and ";" included) whose character lies
 // outside ASCII become that character; "&lt;", "&amp;" and the like stay.
 // `count` receives the number of "&...;" groups met.

@@ -66,6 +66,12 @@ MemoryBuffer::MemoryBuffer(const QString &text, LineEnd format)
 {
 }
 
+QByteArrayView EditorBuffer::utf8Text() const
+{
+    m_utf8 = text().toUtf8();
+    return m_utf8;
+}
+
 int MemoryBuffer::lineCount() const
 {
     return int(m_text.count(lineBreakOf(m_lineEnd))) + 1;

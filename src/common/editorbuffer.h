@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Line-end formats of a document, as the settings and files number them.
@@ -18,6 +19,9 @@ public:
     virtual ~EditorBuffer() = default;
 
     virtual QString text() const = 0;
+    // The same text as UTF-8, without a copy where the editor stores it so;
+    // valid until the next change.
+    virtual QByteArrayView utf8Text() const;
     virtual int length() const { return int(text().size()); }
     virtual int lineCount() const = 0;
     // Without its line break.
@@ -66,6 +70,9 @@ public:
     // whatever the document's line ends are.
     int offsetToIndex(int offset) const;
     int indexToOffset(int index) const;
+
+private:
+    mutable QByteArray m_utf8;
 };
 
 // A plain in-memory editor for tests and for work on files that are not open.

@@ -9,6 +9,7 @@
 #include "documents/fileformat.h"
 #include "documents/openfiles.h"
 #include "documents/recentfiles.h"
+#include "common/safewrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -62,26 +64,58 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// The bytes to write for the sheet, in its encoding; asks to switch to UTF-8
-// when that encoding cannot hold the text. Nothing when the user declines.
-std::optional<QByteArray> bytesToWrite(TTLEditorSheet &sheet)
+enum class Written { Ok, Unencodable, Failed };
+
+// Writes the sheet's text to `path` through the safe writer, reading the
+// editor's own bytes a piece at a time and converting entities and encoding
+// per piece, so that no copy of the whole document is made.
+Written writeSheet(TTLEditorSheet &sheet, const QString &path)
 {
-    QString text = sheet.editor().text();
-    if (AppConfig.SaveReplaceSpecialChars)
-        text = CharsToEntities(text);
-    std::optional<QByteArray> bytes = EncodeDocument(text, sheet.FileFormat(), sheet.Encoding,
-                                                     sheet.HasBom, sheet.FinalLineBreak);
-    if (bytes)
-        return bytes;
-    if (!Dialogs::instance().question(
-            kCaption, QStringLiteral("Die Datei \"") + sheet.FileName
-                + QStringLiteral("\" enthält Zeichen, die in der Zeichenkodierung Windows-1252 nicht "
-                                 "gespeichert werden können. Soll die Datei im Format UTF-8 "
-                                 "gespeichert werden?")))
-        return std::nullopt;
-    sheet.Encoding = TextEncoding::Utf8;
-    sheet.HasBom = false;
-    return EncodeDocument(text, sheet.FileFormat(), sheet.Encoding, false, sheet.FinalLineBreak);
+    const QByteArrayView all = sheet.editor().utf8Text();
+    const bool entities = AppConfig.SaveReplaceSpecialChars;
+    const TextEncoding encoding = sheet.Encoding;
+    const bool utf8 = encoding == TextEncoding::Utf8;
+    bool unencodable = false;
+    const bool written = SafeWriteFile(path, [&](QIODevice &out) {
+        auto put = [&out](QByteArrayView bytes) {
+            return out.write(bytes.data(), bytes.size()) == bytes.size();
+        };
+        if (utf8 && sheet.HasBom && !put("\xEF\xBB\xBF"))
+            return false;
+        CharsToEntitiesStream stream;
+        constexpr qsizetype kPiece = 1 << 20;
+        for (qsizetype from = 0; from < all.size();) {
+            // A piece ends before a "<": the entity conversion resumes there, and
+            // it is never inside a character.
+            qsizetype to = all.size();
+            if (from + kPiece < all.size()) {
+                const void *lt = std::memchr(all.data() + from + kPiece, '<',
+                                             size_t(all.size() - from - kPiece));
+                if (lt)
+                    to = static_cast<const char *>(lt) - all.data();
+            }
+            const QByteArrayView piece = all.sliced(from, to - from);
+            from = to;
+            if (utf8 && !entities) {
+                if (!put(piece))
+                    return false;
+                continue;
+            }
+            QString text = QString::fromUtf8(piece);
+            if (entities)
+                text = stream.convert(text, to == all.size());
+            const std::optional<QByteArray> bytes = EncodeDocument(text, sheet.FileFormat(),
+                                                                   encoding, false, false);
+            if (!bytes) {
+                unencodable = true;
+                return false;
+            }
+            if (!put(*bytes))
+                return false;
+        }
+        return !sheet.FinalLineBreak || put(lineBreakOf(sheet.FileFormat()).toLatin1());
+    });
+    return written ? Written::Ok : unencodable ? Written::Unencodable : Written::Failed;
 }
 
 QString fullName(const QString &name)
@@ -119,15 +153,23 @@ bool SaveSheet(DocumentList &docs, int index)
         return false;
     }
 
-    {
-        const std::optional<QByteArray> bytes = bytesToWrite(*sheet);
-        if (!bytes)
+    Written written = writeSheet(*sheet, name);
+    if (written == Written::Unencodable) {
+        // Nothing was written; the user may switch the file to UTF-8.
+        if (!Dialogs::instance().question(
+                kCaption, QStringLiteral("Die Datei \"") + sheet->FileName
+                    + QStringLiteral("\" enthält Zeichen, die in der Zeichenkodierung Windows-1252 nicht "
+                                     "gespeichert werden können. Soll die Datei im Format UTF-8 "
+                                     "gespeichert werden?")))
             return false;
-        if (!WriteFileAtomically(name, *bytes)) {
-            error(QStringLiteral("Fehler! Die Datei konnte nicht gespeichert werden. Möglichweise ist sie "
-                                 "schreibgeschützt oder sie haben nicht die erforderlichen Rechte!"));
-            return false;
-        }
+        sheet->Encoding = TextEncoding::Utf8;
+        sheet->HasBom = false;
+        written = writeSheet(*sheet, name);
+    }
+    if (written != Written::Ok) {
+        error(QStringLiteral("Fehler! Die Datei konnte nicht gespeichert werden. Möglichweise ist sie "
+                             "schreibgeschützt oder sie haben nicht die erforderlichen Rechte!"));
+        return false;
     }
     sheet->SetModified(false);
     // Our own write is no change behind the editor's back.

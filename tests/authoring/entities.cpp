@@ -38,12 +38,27 @@ TEST(CharsToEntities, ConvertsOutsideScriptsAndCounts)
         {"text after the last < converted in any case", u"<script>ü", u"<script>&uuml;", 1},
         {"nbsp has no entry", u"\u00a0", u"\u00a0", 1},
         {"empty", u"", u"", 0},
+        {"tag name cut by <", u"<script<p>ü", u"<script<p>&uuml;", 1},
+        {"tags inside a script", u"<script>ä<b>ö</b></script>ü<i>é",
+         u"<script>ä<b>ö</b></script>&uuml;<i>&eacute;", 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         int count = -1;
-        EXPECT_EQ(CharsToEntities(q(c.text), &count), q(c.want));
+        const QString text = q(c.text);
+        EXPECT_EQ(CharsToEntities(text, &count), q(c.want));
         EXPECT_EQ(count, c.count);
+
+        // Saving converts in pieces that end before a "<": the same result.
+        CharsToEntitiesStream stream;
+        QString pieces;
+        qsizetype from = 0;
+        for (qsizetype lt = text.indexOf(u'<', 1); lt > 0; lt = text.indexOf(u'<', lt + 1)) {
+            pieces += stream.convert(QStringView(text).sliced(from, lt - from), false);
+            from = lt;
+        }
+        pieces += stream.convert(QStringView(text).sliced(from), true);
+        EXPECT_EQ(pieces, q(c.want));
     }
 }
 

@@ -91,6 +91,33 @@ TEST_F(SaveFilesTest, DefaultConversionsShowCharactersAndWriteEntities)
     EXPECT_EQ(openAndSave(literal), "<p>Gr&uuml;&szlig;e</p>\n");
 }
 
+TEST_F(SaveFilesTest, LargePageRoundTripsThroughPiecewiseConversion)
+{
+    // Several MB, so that the text is written in pieces: a script long enough
+    // to span a piece boundary (entities and characters in it stay as they
+    // are), umlauts as entities around it.
+    const struct {
+        const char *name;
+        QByteArray umlaut; // as the file holds it inside scripts
+    } cases[] = {{"UTF-8", "\xc3\xa4"}, {"Windows-1252", "\xe4"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray page = "<html><body>\r\n";
+        for (int i = 0; i < 40000; ++i)
+            page += "<p>Gr&uuml;&szlig;e aus K&ouml;ln</p>\r\n";
+        page += "<script>\r\n";
+        for (int i = 0; i < 60000; ++i)
+            page += "if (a<b) s='" + c.umlaut + "&uuml;';\r\n";
+        page += "</script>\r\n";
+        for (int i = 0; i < 40000; ++i)
+            page += "<td>M&uuml;nchen &amp; N&uuml;rnberg</td>\r\n";
+        page += "</body></html>\r\n";
+        const QString path = file(QStringLiteral("gross.html"), page);
+        EXPECT_EQ(openAndSave(path), page);
+        docs.CloseEditorSheet(docs.ActiveIndex(), true);
+    }
+}
+
 TEST_F(SaveFilesTest, UntitledTextIsWrittenWithItsLineBreak)
 {
     AppConfig.StandardFileFormat = 1;

@@ -46,6 +46,14 @@ QString ScintillaBuffer::text() const
     return QString::fromUtf8(buf);
 }
 
+QByteArrayView ScintillaBuffer::utf8Text() const
+{
+    // The control's own bytes, made contiguous once: no copy of the document.
+    const auto *bytes = reinterpret_cast<const char *>(
+        send(m_editor, QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(bytes, send(m_editor, QsciScintillaBase::SCI_GETLENGTH));
+}
+
 int ScintillaBuffer::length() const
 {
     const int last = lineCount() - 1;
@@ -124,18 +132,42 @@ void ScintillaBuffer::replace(int from, int to, const QString &text)
     send(m_editor, QsciScintillaBase::SCI_SETSEL, end, end);
 }
 
+namespace {
+
+qsizetype utf8Length(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // A surrogate pair is four bytes: two for each half.
+        bytes += u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+    }
+    return bytes;
+}
+
+} // namespace
+
 void ScintillaBuffer::loadText(const QString &text)
 {
     const bool readOnly = isReadOnly();
     m_editor->setReadOnly(false);
-    const QByteArray bytes = text.toUtf8();
     send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     // Appending with a length keeps NUL characters that SETTEXT would stop at.
     send(m_editor, QsciScintillaBase::SCI_CLEARALL);
     // One allocation up front instead of the buffer growing step by step, with
     // room for typing: otherwise the first key copies the whole text.
-    send(m_editor, QsciScintillaBase::SCI_ALLOCATE, bytes.size() + 1 + bytes.size() / 64 + 65536);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
+    const qsizetype size = utf8Length(text);
+    send(m_editor, QsciScintillaBase::SCI_ALLOCATE, size + 1 + size / 64 + 65536);
+    // Handed over in pieces, so that the text never exists as a whole a third time.
+    constexpr qsizetype kPiece = 1 << 20;
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = qMin(text.size(), from + kPiece);
+        if (to < text.size() && text[to - 1].isHighSurrogate())
+            ++to;
+        const QByteArray bytes = QStringView(text).sliced(from, to - from).toUtf8();
+        m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
+        from = to;
+    }
     send(m_editor, QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(m_editor, QsciScintillaBase::SCI_SETSEL, 0, 0);

@@ -14,6 +14,7 @@ public:
     QsciScintilla *widget() const { return m_editor; }
 
     QString text() const override;
+    QByteArrayView utf8Text() const override;
     int length() const override;
     int lineCount() const override;
     QString line(int line) const override;

@@ -83,3 +83,19 @@ TEST(EditorPage, InputMethodsAndAccessibilityLearnTheCaretLineOnly)
         EXPECT_EQ(iface->textInterface(), nullptr);
     }
 }
+
+TEST(EditorPage, LoadingHandsTheTextOverInPiecesWithoutLosingACharacter)
+{
+    // A character of two UTF-16 units across the first piece boundary, a NUL,
+    // umlauts: the control holds exactly the text.
+    QString text(1 << 20, u'a');
+    text[(1 << 20) - 1] = QChar(0xD83D);
+    text += QChar(0xDE00);
+    text += QStringLiteral("Grüße\r\n");
+    text += QChar(0);
+    text += QString(1 << 20, u'ö');
+    PageWithSheet p(text);
+    EXPECT_EQ(p.sheet->editor().text(), text);
+    EXPECT_EQ(p.sheet->editor().utf8Text(), text.toUtf8());
+    EXPECT_EQ(p.sheet->editor().length(), text.size());
+}
