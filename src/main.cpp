@@ -7,6 +7,7 @@
 #include "checking/checkcommand.h"
 #include "common/dialogs.h"
 #include "platform/processtuning.h"
+#include "projects/includecommand.h"
 #include "platform/handoffchannel.h"
 #include "platform/instancelock.h"
 
@@ -23,6 +24,11 @@ int main(int argc, char *argv[])
         return RunCheckCommand(app.arguments().mid(2),
                                QCoreApplication::applicationDirPath() + QStringLiteral("/../html/"),
                                out, err);
+    }
+    if (argc > 1 && qstrcmp(argv[1], "--update-includes") == 0) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout), err(stderr);
+        return RunUpdateIncludesCommand(app.arguments().mid(2), out, err);
     }
     UseHugePagesForTheHeap(argv);
     // The embedded preview cannot sandbox itself when run as root.

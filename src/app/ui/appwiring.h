@@ -30,6 +30,8 @@ private:
     void wireAuthoring();
     void wireProjects();
     void wireChecking();
+    // Includes, search and replace in files, the to-do list.
+    void wireProjectWork();
 
     Tfmain &m_window;
 };
