@@ -2,13 +2,20 @@
 
 #include "common/config.h"
 #include "common/error.h"
+#include "platform/instancelock.h"
 
 #include "testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
 
 TEST(HandOff, JoinedPathRule)
 {
@@ -187,4 +194,37 @@ TEST(EmptyPreviewFolder, KeepsFoldersAndHiddenFiles)
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral(".hidden"), QStringLiteral("sub")}));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/sub/c.html")));
+}
+
+// A first instance that holds the lock but never listens: the second start
+// keeps trying for its patience, then gives up with a message naming the
+// files; when the holder ends meanwhile, the second start becomes the first.
+TEST(HandOff, NoFileIsDroppedSilently)
+{
+    TestEnv::root(); // the private runtime folder holds the lock file
+    QProcess holder;
+    holder.start(QStringLiteral(TESTHELPER), {QStringLiteral("hold-lock"), kServiceName});
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+    ASSERT_EQ(holder.readAll(), QByteArray("locked\n"));
+
+    InstanceLock lock(kServiceName);
+    QString failure;
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(SingleInstanceHandOff(lock, {QStringLiteral("/tmp/a.html")}, &failure, 600));
+    EXPECT_GE(waited.elapsed(), 600);
+    EXPECT_EQ(failure, QStringLiteral("Tagloom läuft bereits, hat die folgenden Dateien aber nicht übernommen:"
+                                      "\r\"/tmp/a.html\"\r\rBitte öffnen sie die Dateien im laufenden Tagloom."));
+
+    // Without files nothing is waited for and nothing is said.
+    failure.clear();
+    EXPECT_TRUE(SingleInstanceHandOff(lock, {}, &failure, 600));
+    EXPECT_TRUE(failure.isEmpty());
+
+    std::thread([&] { QThread::msleep(200); ::kill(pid_t(holder.processId()), SIGKILL); }).detach();
+    failure.clear();
+    EXPECT_FALSE(SingleInstanceHandOff(lock, {QStringLiteral("/tmp/a.html")}, &failure, 10000));
+    EXPECT_TRUE(failure.isEmpty());
+    EXPECT_TRUE(lock.isLocked());
+    holder.waitForFinished(5000);
 }

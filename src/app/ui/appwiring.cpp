@@ -115,6 +115,7 @@ AppWiring::AppWiring(Tfmain &window)
     wireProjects();
     wireChecking();
     wireProjectWork();
+    wirePreferences();
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {

@@ -1,7 +1,9 @@
 #include "assembledwindow.h"
 
+#include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/shortcutlist.h"
+#include "authoring/htmldatabase.h"
 #include "authoring/ui/markupmenus.h"
 #include "common/config.h"
 #include "documents/editorsheet.h"
@@ -150,4 +152,63 @@ TEST(HelpPages, ShippedAndTheShortcutListNamesEveryKey)
     EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>Bearbeiten › Einfügen</td><td><kbd>Strg+V</kbd> oder "
                                              "<kbd>Umschalt+Einfg</kbd></td></tr>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<kbd>Strg++</kbd>")));
+}
+
+// The database knows the elements the program inserts and today's global
+// attributes; "Letzten Tag schließen" follows their closing rules.
+TEST(HtmlDatabase, KnowsInsertedElementsAndGlobalAttributes)
+{
+    AssembledWindow w;
+    const struct {
+        const char *text;
+        const char *want;
+    } cases[] = {
+        {"<p><bgsound src=\"a.mid\">", "<p><bgsound src=\"a.mid\"></p>"},
+        {"<marquee behavior=\"alternate\">x", "<marquee behavior=\"alternate\">x</marquee>"},
+        {"<blink>x", "<blink>x</blink>"},
+        {"<nobr>x", "<nobr>x</nobr>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        w.setText(QString::fromUtf8(c.text));
+        w.setSelection(int(strlen(c.text)), int(strlen(c.text)));
+        w.pressKey(Qt::ALT | Qt::Key_Return);
+        EXPECT_EQ(w.text().toStdString(), c.want);
+    }
+
+    const QStringList div = TagAttributeList(HTMLTags[FindTag(QStringLiteral("div"))]);
+    const QStringList br = TagAttributeList(HTMLTags[FindTag(QStringLiteral("br"))]);
+    for (const char *name : {"hidden", "contenteditable", "draggable", "spellcheck", "translate", "inert",
+                             "popover", "role", "aria-label", "aria-labelledby", "aria-describedby",
+                             "aria-hidden", "aria-expanded"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(FindAttribute(QLatin1String(name)), 0);
+        EXPECT_TRUE(div.contains(QLatin1String(name)));
+        EXPECT_TRUE(br.contains(QLatin1String(name)));
+    }
+    EXPECT_EQ(HTMLAttributes[FindAttribute(QStringLiteral("hidden"))].ValueKind, 2);
+}
+
+// The first-paint work (tip, news, updates) waits for the first-run answers,
+// even when the window paints while the questions are open.
+TEST(FirstRun, QuestionsAreAnsweredBeforeTheFirstPaintWork)
+{
+    AssembledWindow w({.holdFirstRun = true});
+    ASSERT_TRUE(w.window().firstRun);
+    QStringList order;
+    QObject::connect(&w.window(), &Tfmain::firstPaint, &w.window(), [&] {
+        order << (AppConfig.CheckUpdates ? QStringLiteral("paint, updates on") : QStringLiteral("paint"));
+    });
+    w.dialogs().answer(DlgButton::Yes);
+    w.dialogs().answer(DlgButton::No);
+    w.showFirstRun([&](Tflaunchfirsttime &d) {
+        // A modal dialog runs the event loop: the main window paints meanwhile.
+        w.window().repaint();
+        AssembledWindow::settle();
+        order << QStringLiteral("file types");
+        d.apply();
+    });
+    w.settle();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("file types"), QStringLiteral("paint, updates on")}));
+    EXPECT_EQ(w.dialogs().shown().size(), 2);
 }

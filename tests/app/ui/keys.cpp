@@ -147,6 +147,33 @@ TEST(Shortcuts, EveryOwnedKeyReachesItsCommandAndNotTheEditor)
     }
 }
 
+// Keys no command owns keep the editor control's standard behaviour.
+TEST(Shortcuts, UnownedKeysKeepTheEditorsBehaviour)
+{
+    AssembledWindow w;
+    const struct {
+        const char *name;
+        QKeyCombination key;
+        int from, to;
+        const char *text;
+        int caret;
+    } cases[] = {
+        {"word right", Qt::CTRL | Qt::Key_Right, 0, 0, "eins zwei\ndrei", 5},
+        {"document end", Qt::CTRL | Qt::Key_End, 0, 0, "eins zwei\ndrei", 14},
+        {"delete word left", Qt::CTRL | Qt::Key_Backspace, 9, 9, "eins \ndrei", 5},
+        {"transpose lines", Qt::CTRL | Qt::Key_T, 12, 12, "drei\neins zwei", 5},
+        {"plain typing", QKeyCombination(Qt::Key_Q), 4, 4, "einsq zwei\ndrei", 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.setText(QStringLiteral("eins zwei\ndrei"));
+        w.setSelection(c.from, c.to);
+        w.pressKey(c.key);
+        EXPECT_EQ(w.text().toStdString(), c.text);
+        EXPECT_EQ(w.caret(), c.caret);
+    }
+}
+
 // A command's Alt+letter would clash with the mnemonic of a top-level menu.
 TEST(Shortcuts, NoAltLetterOfACommandIsAMenuMnemonic)
 {

@@ -1,5 +1,6 @@
 #include "app/settings.h"
 #include "app/ui/appwiring.h"
+#include "app/ui/assembly.h"
 #include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
 #include "app/ui/tooltippolicy.h"
@@ -30,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 
 // A main window over a fresh registry and a copy-free install tree.
@@ -40,7 +44,7 @@ protected:
     {
         RegistryStore::setInstanceFolder(TestEnv::freshFolder(QStringLiteral("registry")));
         window = std::make_unique<Tfmain>(QStringLiteral(TREE) + QStringLiteral("/bin/"));
-        wiring = new AppWiring(*window);
+        wiring = &AssembleMainWindow(*window);
     }
     void start()
     {
@@ -355,10 +359,41 @@ TEST_F(MainWindowTest, BrokenStandardProjectEndsTheStartWithItsText)
     reg().writeString(Hive::CurrentUser, settingsKey(QStringLiteral("Configuration")),
                       QStringLiteral("StandardProject"), project);
     window = std::make_unique<Tfmain>(QStringLiteral(TREE) + QStringLiteral("/bin/"));
-    wiring = new AppWiring(*window);
+    wiring = &AssembleMainWindow(*window);
     dialogs.clear();
     EXPECT_FALSE(window->FormCreate({}, {}));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Beim Laden von Tagloom ist ein Fehler aufgetreten!"
                                                  "\r\rMeldung: Das Standardprojekt konnte nicht "
                                                  "geladen werden."));
+}
+
+// Whatever a start-up step throws, the start ends after one message: a step
+// without a text of its own gives the unknown-error text, one with a text its own.
+TEST_F(MainWindowTest, AnyFailureOfAStepEndsTheStartWithAMessage)
+{
+    const struct {
+        const char *name;
+        std::function<void(Tfmain &)> breakIt;
+        QString want;
+    } cases[] = {
+        {"unguarded step, standard exception",
+         [](Tfmain &w) { w.startupHooks.registerFileTypes = [] { throw std::runtime_error("kaputt"); }; },
+         QStringLiteral("Beim Laden von Tagloom ist ein unbekannter Fehler aufgetreten.")},
+        {"unguarded step, anything",
+         [](Tfmain &w) { w.startupHooks.createBrowsers = [] { throw 42; }; },
+         QStringLiteral("Beim Laden von Tagloom ist ein unbekannter Fehler aufgetreten.")},
+        {"guarded step",
+         [](Tfmain &w) { w.startupHooks.loadPlugins = [] { throw std::bad_alloc(); }; },
+         QStringLiteral("Beim Laden von Tagloom ist ein Fehler aufgetreten!\r\rMeldung: "
+                        "Beim Laden der Plugins ist ein Fehler aufgetreten.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<Tfmain>(QStringLiteral(TREE) + QStringLiteral("/bin/"));
+        wiring = new AppWiring(*window);
+        c.breakIt(*window);
+        dialogs.clear();
+        EXPECT_FALSE(window->FormCreate({}, {}));
+        EXPECT_EQ(dialogs.lastText(), c.want);
+    }
 }

@@ -1,5 +1,6 @@
 // Files opened into real editor sheets and saved unchanged keep every byte.
 #include "app/ui/appwiring.h"
+#include "app/ui/assembly.h"
 #include "app/ui/tfmain.h"
 #include "common/config.h"
 #include "documents/documentlist.h"
@@ -23,7 +24,7 @@ protected:
     {
         RegistryStore::setInstanceFolder(TestEnv::freshFolder(QStringLiteral("registry")));
         window = std::make_unique<Tfmain>(QStringLiteral(TREE) + QStringLiteral("/bin/"));
-        wiring = new AppWiring(*window);
+        wiring = &AssembleMainWindow(*window);
         ASSERT_TRUE(window->FormCreate({}, {}));
         AppConfig.HideSpecialChars = false;
         AppConfig.SaveReplaceSpecialChars = false;
