@@ -6,6 +6,7 @@
 #include "app/ui/tfsplash.h"
 #include "checking/checkcommand.h"
 #include "common/dialogs.h"
+#include "projects/includecommand.h"
 #include "platform/handoffchannel.h"
 #include "platform/instancelock.h"
 
@@ -22,6 +23,11 @@ int main(int argc, char *argv[])
         return RunCheckCommand(app.arguments().mid(2),
                                QCoreApplication::applicationDirPath() + QStringLiteral("/../html/"),
                                out, err);
+    }
+    if (argc > 1 && qstrcmp(argv[1], "--update-includes") == 0) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout), err(stderr);
+        return RunUpdateIncludesCommand(app.arguments().mid(2), out, err);
     }
     // The embedded preview cannot sandbox itself when run as root.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -42,6 +42,8 @@ private:
     void wireAuthoring();
     void wireProjects();
     void wireChecking();
+    // Includes, search and replace in files, the to-do list.
+    void wireProjectWork();
     void wirePreferences();
 
     std::shared_ptr<AutoCorrector> m_autoCorrect;

@@ -229,15 +229,19 @@ void AppWiring::wireAuthoring()
     }
 
     // Items of "Einfügen" that belong to other parts: a file's text, an include
-    // and a to-do item (the last two wait for their parts and stay disabled).
+    // and a to-do item (the project part connects the last two).
     insert->addSeparator();
     QAction *otherFile = insert->addAction(QStringLiteral("Andere Datei..."));
     otherFile->setObjectName(QStringLiteral("miInsertOtherFile"));
     otherFile->setProperty("wired", true);
     connect(otherFile, &QAction::triggered, this,
             [this] { m_window.runCommand([this] { InsertOtherFile(m_window.documents()); }); });
-    for (const char16_t *caption : {u"Include...", u"ToDo Item"})
-        insert->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    for (const auto &[name, caption] : {std::pair{"miInsertInclude", u"Include..."},
+                                        std::pair{"miInsertToDo", u"ToDo Item"}}) {
+        QAction *a = insert->addAction(QString::fromUtf16(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(false);
+    }
 
     // Special characters: two submenus of "Einfügen", the pane, Ctrl+3 / Ctrl+6.
     insert->addSeparator();
