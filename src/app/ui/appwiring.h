@@ -30,6 +30,11 @@ private:
     void wireAuthoring();
     void wireProjects();
     void wireChecking();
+    void wireFilesPane();
 
     Tfmain &m_window;
+    class TFileManagerPane *m_fileManager = nullptr;
+
+public:
+    TFileManagerPane *fileManager() const { return m_fileManager; }
 };
