@@ -63,13 +63,19 @@ int main(int argc, char **argv)
     report("all 20,000 files listed", loadedMs);
     report("longest pause of the event loop while loading", longestGap);
 
-    const char *masks[] = {"*.htm;*.html;*.shtml;*.dhtml)", "*.bmp;*.gif;*.png;*.jpg;*.jpeg)", "*.*"};
+    // Let the model finish its own follow-up work before the filter is timed.
+    for (int i = 0; i < 50; ++i)
+        app.processEvents(QEventLoop::AllEvents, 10);
+    const char *masks[] = {"*.htm;*.html;*.shtml;*.dhtml)", "*.bmp;*.gif;*.png;*.jpg;*.jpeg)", "*.*",
+                           "*.htm;*.html;*.shtml;*.dhtml)"};
     for (const char *mask : masks) {
         t.restart();
         pane.setMask(QString::fromLatin1(mask));
+        const double filterMs = t.nsecsElapsed() / 1e6;
         app.processEvents();
         const double ms = t.nsecsElapsed() / 1e6;
-        std::printf("filter %-34s -> %5d files %8.1f ms\n", mask, pane.visibleFileCount(), ms);
+        std::printf("filter %-34s -> %5d files %8.1f ms (%.1f ms until painted)\n", mask,
+                    pane.visibleFileCount(), filterMs, ms);
     }
     return 0;
 }

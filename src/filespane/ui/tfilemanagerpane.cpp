@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -57,6 +58,20 @@ protected:
 
 namespace {
 
+// The standard provider looks up each file's MIME type on the GUI thread to
+// name its type, which costs seconds on a folder of many thousand files.
+class QuickIconProvider : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Ordner");
+        const QString ext = info.suffix();
+        return ext.isEmpty() ? QStringLiteral("Datei") : ext.toUpper() + QStringLiteral("-Datei");
+    }
+};
+
 class BusyCursor
 {
 public:
@@ -94,6 +109,9 @@ TFileManagerPane::TFileManagerPane(QWidget *parent)
     m_treeModel->setRootPath(QDir::rootPath());
 
     m_listModel = new QFileSystemModel(this);
+    m_iconProvider = std::make_unique<QuickIconProvider>();
+    m_listModel->setIconProvider(m_iconProvider.get());
+    m_treeModel->setIconProvider(m_iconProvider.get());
     m_listModel->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     m_listModel->setReadOnly(false);
     m_proxy = new FileMaskProxy(this);
@@ -187,7 +205,16 @@ TFileManagerPane::TFileManagerPane(QWidget *parent)
     goTo(QDir::homePath(), true);
 }
 
-TFileManagerPane::~TFileManagerPane() = default;
+TFileManagerPane::~TFileManagerPane()
+{
+    // The models' reader threads use the icon provider: they end first.
+    m_list->setModel(nullptr);
+    m_details->setModel(nullptr);
+    m_tree->setModel(nullptr);
+    delete m_proxy;
+    delete m_listModel;
+    delete m_treeModel;
+}
 
 void TFileManagerPane::buildToolbar()
 {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class EditorBuffer;
 class QAbstractItemView;
@@ -19,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class FileMaskProxy;
+class QFileIconProvider;
 
 // The "Dateimanager" page of the side pane: a folder tree over the whole file
 // system (or a custom root), the path box and the file list of the selected
@@ -129,6 +131,7 @@ private:
     QFileSystemModel *m_treeModel = nullptr;
     QFileSystemModel *m_listModel = nullptr;
     FileMaskProxy *m_proxy = nullptr;
+    std::unique_ptr<QFileIconProvider> m_iconProvider;
     QMenu *m_listMenu = nullptr;
     QMenu *m_treeMenu = nullptr;
     QMenu *m_systemMenu = nullptr;
