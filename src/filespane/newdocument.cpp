@@ -1,6 +1,5 @@
 #include "filespane/newdocument.h"
 
-#include "common/inifile.h"
 #include "common/paths.h"
 
 #include <QDir>
@@ -73,29 +72,12 @@ QString XmlSkeletonText()
                           "<global>\n\n</global>");
 }
 
-QList<TUserObject> ReadUserObjects(const QString &folder)
+QString UserObjectIconPath(const QString &objectsFolder, const QString &icon)
 {
-    QList<TUserObject> objects;
-    const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.tlo")}, QDir::Files, QDir::Name);
-    for (const QString &name : files) {
-        const QString file = dir.filePath(name);
-        const QString objFile = ChangeFileExt(file, QStringLiteral(".obj"));
-        if (!QFileInfo::exists(objFile))
-            continue;
-        IniFile ini(objFile);
-        ini.load();
-        const QString section = QStringLiteral("Object");
-        TUserObject o;
-        o.FileName = file;
-        o.Description = ini.readString(section, QStringLiteral("Description"));
-        o.Name = ini.readString(section, QStringLiteral("Name"), QFileInfo(name).completeBaseName());
-        const QString icon = normalizeSeparators(ini.readString(section, QStringLiteral("Icon")));
-        if (!icon.isEmpty())
-            o.Icon = QDir::isAbsolutePath(icon) ? icon : dir.filePath(icon);
-        objects.append(o);
-    }
-    return objects;
+    const QString path = normalizeSeparators(icon);
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir(objectsFolder).filePath(path);
 }
 
 QList<TUserObject> ProjectTemplateObjects(const QStringList &templates, const QString &projectFolder)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "preferences/userobjects.h"
+
 // The document type declarations offered by "Neues Dokument" (the text between
 // "<" and ">"); the first is the default.
 QStringList DocumentTypeList();
@@ -19,16 +21,8 @@ QString EscapeHeadText(const QString &text);
 QString PhpObjectText();
 QString XmlSkeletonText();
 
-// One object of the gallery.
-struct TUserObject {
-    QString Description;
-    QString Name;
-    QString Icon;
-    QString FileName;
-};
-
-// The user objects: every "*.tlo" directly in `folder` that has its ".obj"
-// file, in name order.
-QList<TUserObject> ReadUserObjects(const QString &folder);
+// The user objects themselves are read by the preferences' reader.
+// An object's icon file: relative to the objects folder, or absolute.
+QString UserObjectIconPath(const QString &objectsFolder, const QString &icon);
 // The objects of the open project's templates, the default template first.
 QList<TUserObject> ProjectTemplateObjects(const QStringList &templates, const QString &projectFolder);

@@ -53,8 +53,9 @@ TEST(StandardObjects, XmlSkeletonIsWellFormedAndNineLines)
     QString root;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isDTD())
+        if (xml.isDTD()) {
             EXPECT_EQ(xml.dtdName().toString(), QStringLiteral("global"));
+        }
         if (xml.isStartElement() && root.isEmpty())
             root = xml.name().toString();
     }
@@ -80,10 +81,10 @@ TEST(UserObjects, OnlyObjectsWithTheirDescriptionFile)
     ASSERT_EQ(objects.size(), 2);
     EXPECT_EQ(objects[0].Name, QStringLiteral("Erstes"));
     EXPECT_EQ(objects[0].Description, QStringLiteral("Das erste ü"));
-    EXPECT_EQ(objects[0].Icon, folder + QStringLiteral("a.xpm"));
+    EXPECT_EQ(UserObjectIconPath(folder, objects[0].Icon), folder + QStringLiteral("a.xpm"));
     EXPECT_EQ(objects[0].FileName, folder + QStringLiteral("a.tlo"));
     EXPECT_EQ(objects[1].Name, QStringLiteral("c"));
-    EXPECT_EQ(objects[1].Icon, QStringLiteral("/abs/c.png"));
+    EXPECT_EQ(UserObjectIconPath(folder, objects[1].Icon), QStringLiteral("/abs/c.png"));
     EXPECT_EQ(objects[1].FileName, folder + QStringLiteral("c.tlo"));
 }
 
@@ -95,7 +96,7 @@ TEST(UserObjects, ShippedObjectsAreComplete)
     for (const TUserObject &o : objects) {
         SCOPED_TRACE(o.FileName.toStdString());
         EXPECT_FALSE(o.Description.isEmpty());
-        EXPECT_TRUE(QFileInfo::exists(o.Icon));
+        EXPECT_TRUE(QFileInfo::exists(UserObjectIconPath(QStringLiteral(SOURCE_ROOT "/data/tree/objects/"), o.Icon)));
         EXPECT_NE(o.Name, QFileInfo(o.FileName).completeBaseName());
     }
 }

@@ -114,6 +114,7 @@ AppWiring::AppWiring(Tfmain &window)
     wireAuthoring();
     wireProjects();
     wireChecking();
+    wirePreferences();
     wireFilesPane();
 
     // Files that changed on disk are looked at whenever the program comes back.

@@ -50,7 +50,9 @@ Tfobjects::Tfobjects(const QString &objectsFolder, const NewDocumentProject &pro
     m_userObjects = ReadUserObjects(objectsFolder);
     for (int i = 0; i < m_userObjects.size(); ++i) {
         const TUserObject &o = m_userObjects[i];
-        const QIcon icon = o.Icon.isEmpty() ? style()->standardIcon(QStyle::SP_FileIcon) : QIcon(o.Icon);
+        // A missing or unreadable icon file gives an empty picture.
+        const QIcon icon = o.Icon.isEmpty() ? style()->standardIcon(QStyle::SP_FileIcon)
+                                            : QIcon(UserObjectIconPath(objectsFolder, o.Icon));
         auto *item = new QListWidgetItem(icon, o.Name, m_user);
         item->setData(Qt::UserRole, o.FileName);
         item->setData(Qt::UserRole + 1, o.Description);
