@@ -200,6 +200,18 @@ TFileManagerPane::TFileManagerPane(QWidget *parent)
         m_treeMenu->popup(m_tree->viewport()->mapToGlobal(p));
     });
 
+    // The tree reads folders in the background: once the target's folder is
+    // read, its row exists and can be scrolled into view.
+    connect(m_treeModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &dir) {
+        if (m_scrollTarget.isEmpty())
+            return;
+        const QModelIndex index = m_treeModel->index(m_scrollTarget);
+        if (index.isValid())
+            m_tree->scrollTo(index);
+        if (dir == m_scrollTarget || dir == QFileInfo(m_scrollTarget).absolutePath())
+            m_scrollTarget.clear();
+    });
+
     setViewStyle(1);
     setProjectOpen(false);
     goTo(QDir::homePath(), true);
@@ -437,6 +449,7 @@ bool TFileManagerPane::goTo(const QString &folder, bool toNormalRoot)
     if (path != m_customRoot) {
         m_tree->expand(index);
         m_tree->scrollTo(index);
+        m_scrollTarget = path;
     }
     showFolderInList(path);
     return true;
@@ -506,9 +519,11 @@ void TFileManagerPane::showFolderInList(const QString &folder)
 QStringList TFileManagerPane::selectedFiles() const
 {
     QStringList files;
-    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    for (const QModelIndex &i : rows)
-        files.append(m_listModel->filePath(m_proxy->mapToSource(i)));
+    // The list view selects single cells, the details view whole rows.
+    const QModelIndexList cells = m_list->selectionModel()->selectedIndexes();
+    for (const QModelIndex &i : cells)
+        if (i.column() == 0)
+            files.append(m_listModel->filePath(m_proxy->mapToSource(i)));
     return files;
 }
 
@@ -571,19 +586,21 @@ void TFileManagerPane::setViewStyle(int style)
         m_list->setIconSize(QSize(32, 32));
         m_list->setGridSize(QSize(80, 64));
         break;
+    // The list styles share one cell width: uniform cells keep a folder of
+    // many thousand files fast, and no name is cut to the first one's width.
     case 1:
         m_list->setViewMode(QListView::ListMode);
         m_list->setFlow(QListView::LeftToRight);
         m_list->setWrapping(true);
         m_list->setIconSize(QSize(16, 16));
-        m_list->setGridSize(QSize());
+        m_list->setGridSize(QSize(170, 20));
         break;
     case 2:
         m_list->setViewMode(QListView::ListMode);
         m_list->setFlow(QListView::TopToBottom);
         m_list->setWrapping(true);
         m_list->setIconSize(QSize(16, 16));
-        m_list->setGridSize(QSize());
+        m_list->setGridSize(QSize(170, 20));
         break;
     case 4:
         m_list->setViewMode(QListView::IconMode);

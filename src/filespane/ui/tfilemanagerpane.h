@@ -145,6 +145,7 @@ private:
     QString m_customRoot;
     QString m_mask = QStringLiteral("*.*");
     QString m_listFolder;
+    QString m_scrollTarget;
     bool m_watching = true;
     int m_viewStyle = 1;
 };

@@ -161,7 +161,13 @@ TEST_F(FilesPane, ContextMenuInsertsRawTextAndNames)
 {
     ASSERT_TRUE(pane->goTo(folder, true));
     ASSERT_TRUE(waitForFiles(5));
+    // Chosen with the mouse, as a user does.
     ASSERT_TRUE(pane->selectFile(folder + QStringLiteral("/x|y.html")));
+    QAbstractItemView *view = pane->fileView();
+    const QRect r = view->visualRect(view->currentIndex());
+    view->clearSelection();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(pane->selectedFiles(), QStringList{folder + QStringLiteral("/x|y.html")});
     w->setText(QStringLiteral("[]"));
     w->setSelection(1, 1);
     item(pane->listMenu(), "miFMInsertText")->trigger();
