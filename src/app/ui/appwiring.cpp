@@ -116,6 +116,7 @@ AppWiring::AppWiring(Tfmain &window)
     wireChecking();
     wireProjectWork();
     wirePreferences();
+    wireFilesPane();
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {

@@ -45,9 +45,14 @@ private:
     // Includes, search and replace in files, the to-do list.
     void wireProjectWork();
     void wirePreferences();
+    void wireFilesPane();
 
     std::shared_ptr<AutoCorrector> m_autoCorrect;
     std::shared_ptr<QList<TCodeTemplate>> m_codeTemplates;
 
     Tfmain &m_window;
+    class TFileManagerPane *m_fileManager = nullptr;
+
+public:
+    TFileManagerPane *fileManager() const { return m_fileManager; }
 };

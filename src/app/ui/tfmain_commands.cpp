@@ -66,7 +66,6 @@ void Tfmain::connectCommands()
     on("miNextEditor", [this] { m_documents->NextEditor(); });
     on("miPrevEditor", [this] { m_documents->PreviousEditor(); });
     on("miSelectionAsNewFile", [this] { m_documents->SelectionAsNewFile(); });
-    on("miNewDocument", [this] { m_documents->NewUntitledSheet(); });
 
     on("miUndo", [this] { if (auto *e = activeEditor()) e->undo(); });
     on("miRedo", [this] { if (auto *e = activeEditor()) e->redo(); });
