@@ -28,6 +28,7 @@ public:
 
 private:
     void wireAuthoring();
+    void wireTagTools();
     void wireProjects();
     void wireChecking();
 
