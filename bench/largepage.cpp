@@ -36,7 +36,7 @@ namespace {
 double cpuMs()
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
@@ -116,28 +116,41 @@ int runOne(const QString &what, const QString &path)
                     qPrintable(memory()));
     } else if (what.startsWith(u"type-")) {
         const long lines = editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
-        // Into a table cell's text: start, middle and end of the page.
+        // Behind the text of a line: start, middle and end of the page.
         const long line = what == u"type-start" ? 8 : what == u"type-middle" ? lines / 2 : lines - 4;
         const long pos = editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
         editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, pos);
         QApplication::processEvents();
         editor->viewport()->repaint();
-        std::vector<double> wall, cpu;
         const QString keys = QStringLiteral("Grüße aus <b>Köln</b>");
-        for (int i = 0; i < 20; ++i) {
-            const QString ch = keys.mid(i, 1);
-            QElapsedTimer k;
-            k.start();
-            const double c = cpuMs();
-            pressKey(editor, ch == u" " ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, ch);
-            wall.push_back(k.nsecsElapsed() / 1e6);
-            cpu.push_back(cpuMs() - c);
-        }
-        const Figures w = summarize(wall), c = summarize(cpu);
-        std::printf("%s: per key median %.2f ms, worst %.2f ms, first %.2f ms "
-                    "(CPU median %.2f ms, worst %.2f ms), %s\n",
-                    qPrintable(what), w.median, w.worst, w.first, c.median, c.worst,
-                    qPrintable(memory()));
+        auto typeKeys = [&](const char *when) {
+            std::vector<double> wall, cpu;
+            for (int i = 0; i < 20; ++i) {
+                const QString ch = keys.mid(i, 1);
+                QElapsedTimer k;
+                k.start();
+                const double c = cpuMs();
+                pressKey(editor, ch == u" " ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, ch);
+                wall.push_back(k.nsecsElapsed() / 1e6);
+                cpu.push_back(cpuMs() - c);
+            }
+            const Figures w = summarize(wall), c = summarize(cpu);
+            std::printf("%s %s: per key median %.2f ms, worst %.2f ms, first %.2f ms "
+                        "(CPU median %.2f ms, worst %.2f ms)\n",
+                        qPrintable(what), when, w.median, w.worst, w.first, c.median, c.worst);
+        };
+        // Right after opening the control still styles the page in the
+        // background, a slice at a time between the keys.
+        typeKeys("right after opening");
+        QElapsedTimer styling;
+        styling.start();
+        while (editor->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)
+               < editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH))
+            QApplication::processEvents();
+        std::printf("%s: background styling done %lld ms later\n", qPrintable(what),
+                    static_cast<long long>(styling.elapsed()));
+        typeKeys("once styled");
+        std::printf("%s: %s\n", qPrintable(what), qPrintable(memory()));
     } else if (what == u"save") {
         sheet->editor().replace(0, 0, QStringLiteral(" "));
         t.restart();

@@ -36,6 +36,7 @@ int main(int argc, char *argv[])
 
     try {
         runCleanup(RegistryFolder());
+        RemoveDesktopIntegration();
     } catch (const std::exception &e) {
         // Nobody is there to answer; the uninstall goes on regardless.
         qWarning("cleanup: %s", e.what());

@@ -2,6 +2,8 @@
 
 #include "regfile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -89,4 +91,13 @@ void runCleanup(const QString &folder)
     RemoveSettings(folder);
     RemoveExplorerVerbs(folder);
     RemoveViewSourceEntry(folder);
+}
+
+void RemoveDesktopIntegration()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    QFile::remove(base + QStringLiteral("/applications/tagloom.desktop"));
+    QFile::remove(base + QStringLiteral("/mime/packages/tagloom.xml"));
 }

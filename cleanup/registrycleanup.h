@@ -10,5 +10,9 @@ void RemoveSettings(const QString &folder);
 void RemoveExplorerVerbs(const QString &folder);
 void RemoveViewSourceEntry(const QString &folder);
 
-// All four, in this order.
+// The desktop entry and the MIME definition below $XDG_DATA_HOME (else
+// ~/.local/share); only the two files the editor writes, nothing else.
+void RemoveDesktopIntegration();
+
+// All four registry steps, in this order.
 void runCleanup(const QString &folder);

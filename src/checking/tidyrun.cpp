@@ -37,6 +37,9 @@ QList<TidyMessage> ParseTidyLog(const QString &log)
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;
+        // What follows is Tidy's advertising, the same after every run.
+        if (line.startsWith(u"About HTML Tidy:"))
+            break;
         TidyMessage m;
         if (const auto p = placed.match(line); p.hasMatch()) {
             m.line = p.captured(1).toInt();

@@ -1,6 +1,7 @@
 #include "checking/tidyconfig.h"
 #include "checking/tidyrun.h"
 #include "checking/tidyrunner.h"
+#include "common/config.h"
 #include "common/editorbuffer.h"
 #include "platform/registrystore.h"
 #include "scripteddialogs.h"
@@ -191,7 +192,8 @@ TEST(TidyLog, MessagesBecomeRows)
     const QList<TidyMessage> rows = ParseTidyLog(QStringLiteral(
         "line 3 column 7 - Warning: missing </b>\n"
         "line 12 column 1 - Error: <foo> is not recognized!\r\n"
-        "\nInfo: Document content looks like HTML5\nTidy found 1 warning and 1 error!\n"));
+        "\nInfo: Document content looks like HTML5\nTidy found 1 warning and 1 error!\n"
+        "\nAbout HTML Tidy: https://github.com/htacg/tidy-html5\nBug reports and comments: x\n"));
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].line, 3);
     EXPECT_EQ(rows[0].column, 7);
@@ -344,6 +346,62 @@ TEST_F(TidyRun, SlowRunCanBeCancelled)
     EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_EQ(dialogs.shown().size(), 2) << "asked again after saying no";
     EXPECT_EQ(doc.text(), QStringLiteral("<p>x</p>"));
+}
+
+// Failures the real Tidy does not produce on demand.
+TEST_F(TidyRun, ScriptedFailuresLeaveTheDocumentUnchanged)
+{
+    const struct {
+        const char *name;
+        const char *script;
+        const char *message;
+    } cases[] = {
+        {"old Tidy's refusal",
+         "#!/bin/sh\necho 'This document has errors that must be fixed before' >&2\nexit 1\n",
+         "Tidy ist im aktuellen Dokument auf Fehler gestoßen"},
+        {"crash", "#!/bin/sh\nkill -SEGV $$\n", "HTML Tidy wurde unerwartet beendet. Das Dokument wurde nicht verändert."},
+        {"output file gone", "#!/bin/sh\nfor a; do f=$a; done\nrm \"$f\"\nexit 0\n",
+         "Das Ergebnis von HTML Tidy konnte nicht gelesen werden. Das Dokument wurde nicht verändert."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString script = TestEnv::freshFolder(QStringLiteral("fake")) + QStringLiteral("/tidy");
+        TestEnv::writeFile(script, c.script);
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        request.tidyPath = script;
+        dialogs.clear();
+        dialogs.answer(DlgButton::No);
+        MemoryBuffer doc(QStringLiteral("<p>x</p>"));
+        RunTidy(doc, request);
+        EXPECT_EQ(doc.text(), QStringLiteral("<p>x</p>"));
+        EXPECT_EQ(doc.undoSteps(), 0);
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_TRUE(dialogs.lastText().startsWith(QString::fromUtf8(c.message))) << dialogs.lastText().toStdString();
+    }
+}
+
+TEST_F(TidyRun, LongLogIsDrained)
+{
+    QString page = QStringLiteral("<html><head><title>T</title></head><body>\n");
+    for (int i = 0; i < 20000; ++i)
+        page += QStringLiteral("<p><b>unclosed %1\n").arg(i);
+    MemoryBuffer doc(page + QStringLiteral("</body></html>"));
+    request.config.todo = 2;
+    ASSERT_TRUE(RunTidy(doc, request));
+    ASSERT_EQ(shownLogs.size(), 1);
+    EXPECT_GT(shownLogs[0].size(), 500000);
+}
+
+TEST(TidyRunner, ExecutableFromTheSettingBesideTheProgramOrOnPath)
+{
+    const QString folder = TestEnv::freshFolder(QStringLiteral("prog")) + u'/';
+    AppConfig.TidyPath = QStringLiteral("/opt/tidy/bin/tidy");
+    EXPECT_EQ(TidyExecutablePath(folder), QStringLiteral("/opt/tidy/bin/tidy"));
+    AppConfig.TidyPath.clear();
+    EXPECT_EQ(TidyExecutablePath(folder), QStandardPaths::findExecutable(QStringLiteral("tidy")));
+    TestEnv::writeFile(folder + QStringLiteral("tidy"), "#!/bin/sh\n");
+    QFile::setPermissions(folder + QStringLiteral("tidy"), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(TidyExecutablePath(folder), folder + QStringLiteral("tidy"));
 }
 
 TEST(TidyRunner, WorksInAPrivateFolderThatGoesAway)

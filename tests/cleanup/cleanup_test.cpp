@@ -268,6 +268,7 @@ TEST(Cleanup, ProgramCleansTheRegistryFolderAndEndsByItself)
     env.insert(QStringLiteral("HOME"), dir.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     cleanup.setProcessEnvironment(env);
     cleanup.start(QStringLiteral(CLEANUP_EXE), {});
     ASSERT_TRUE(cleanup.waitForFinished(60000)) << "cleanup did not end by itself";
@@ -277,4 +278,23 @@ TEST(Cleanup, ProgramCleansTheRegistryFolderAndEndsByItself)
 
     expectEditorEntriesGone(registry);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("config"))));
+}
+
+TEST(Cleanup, RemovesTheDesktopEntryAndTheMimeDefinitionOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    QDir(dir.path()).mkpath(QStringLiteral("applications"));
+    QDir(dir.path()).mkpath(QStringLiteral("mime/packages"));
+    for (const char *f : {"applications/tagloom.desktop", "applications/other.desktop",
+                          "mime/packages/tagloom.xml", "mime/packages/other.xml"})
+        writeAll(dir.filePath(QLatin1String(f)), "x");
+    RemoveDesktopIntegration();
+    RemoveDesktopIntegration(); // a second run finds nothing and changes nothing
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("applications/tagloom.desktop"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("mime/packages/tagloom.xml"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("applications/other.desktop"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("mime/packages/other.xml"))));
+    qunsetenv("XDG_DATA_HOME");
 }

@@ -115,6 +115,7 @@ AppWiring::AppWiring(Tfmain &window)
     wireTagTools();
     wireProjects();
     wireChecking();
+    wirePreferences();
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {

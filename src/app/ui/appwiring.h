@@ -5,8 +5,13 @@
 #include "authoring/markupcommands.h"
 
 #include <functional>
+#include <memory>
 
+class AutoCorrector;
+class Tfeditoroptions;
 class Tfmain;
+class Tfproperties;
+struct TCodeTemplate;
 
 // Connects the parts of the program to the main window: the commands of the
 // menus, the hooks of the start-up sequence and of the program's end.
@@ -26,11 +31,22 @@ public:
     // What the markup commands need from the active sheet and the project.
     MarkupEnvironment markupEnvironment() const;
 
+    // The autocorrect list and the code templates of the running program.
+    AutoCorrector &autoCorrector() { return *m_autoCorrect; }
+    QList<TCodeTemplate> &codeTemplates() { return *m_codeTemplates; }
+    // Run the two preference dialogs instead of exec() (tests).
+    std::function<void(Tfproperties &)> propertiesDialog;
+    std::function<void(Tfeditoroptions &)> editorOptionsDialog;
+
 private:
     void wireAuthoring();
     void wireTagTools();
     void wireProjects();
     void wireChecking();
+    void wirePreferences();
+
+    std::shared_ptr<AutoCorrector> m_autoCorrect;
+    std::shared_ptr<QList<TCodeTemplate>> m_codeTemplates;
 
     Tfmain &m_window;
 };

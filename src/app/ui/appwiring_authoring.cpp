@@ -123,6 +123,10 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        // Look at the event first: while the editor is being destroyed its
+        // viewport still receives events, and the editor must not be asked then.
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::Drop)
+            return false;
         if (!m_window.pasteFilter || m_editor->isReadOnly())
             return false;
         switch (event->type()) {

@@ -56,6 +56,8 @@ void AppWiring::wireChecking()
                 rows.append(item);
             }
             list->addTopLevelItems(rows);
+            list->resizeColumnToContents(0);
+            list->resizeColumnToContents(1);
         });
     });
     connect(list, &QTreeWidget::itemDoubleClicked, this, [&w](QTreeWidgetItem *item) {

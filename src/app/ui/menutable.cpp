@@ -236,5 +236,6 @@ const int kToolbarsSize = int(sizeof(kToolbars) / sizeof(kToolbars[0]));
 const KeyOnlyCommand kKeyOnlyCommands[] = {
     {"miNextEditor", u"Nächster Editor", "Ctrl+Tab"},
     {"miPrevEditor", u"Vorheriger Editor", "Ctrl+Shift+Tab"},
+    {"miCodeTemplate", u"Codevorlage einfügen", "Ctrl+J"},
 };
 const int kKeyOnlyCommandsSize = int(sizeof(kKeyOnlyCommands) / sizeof(kKeyOnlyCommands[0]));

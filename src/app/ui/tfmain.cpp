@@ -258,7 +258,7 @@ void Tfmain::buildMenus()
     completion->setIcon(commandIcon(completion->objectName()));
     m_actions.insert(completion->objectName(), completion);
     for (const char *id : {"miNextEditor", "miPrevEditor", "miReadOnly", "miNoAutoSave",
-                           "miEditTagContext"}) {
+                           "miEditTagContext", "miCodeTemplate"}) {
         auto *a = new QAction(this);
         a->setObjectName(QLatin1String(id));
         m_actions.insert(a->objectName(), a);
@@ -275,6 +275,7 @@ void Tfmain::buildMenus()
     m_actions.value(QStringLiteral("miEditTagContext"))->setText(QStringLiteral("Tag bearbeiten"));
     addAction(m_actions.value(QStringLiteral("miNextEditor")));
     addAction(m_actions.value(QStringLiteral("miPrevEditor")));
+    addAction(m_actions.value(QStringLiteral("miCodeTemplate")));
 
     // The editor context menu.
     m_editorMenu = new QMenu(this);
@@ -559,7 +560,14 @@ void Tfmain::ShowStatusPane(bool visible, bool searchList, bool selectTab)
         if (selectTab)
             m_statusTabs->setCurrentIndex(searchList ? 1 : 0);
     }
+    const bool opening = visible && m_pstatus->isHidden();
     m_pstatus->setVisible(visible);
+    // A pane that opens leaves the editor most of the room.
+    if (opening) {
+        const int total = m_splitterStatus->height();
+        if (total > 0)
+            m_splitterStatus->setSizes({total - total / 4, total / 4});
+    }
 }
 
 void Tfmain::runCommand(const std::function<void()> &command)

@@ -91,8 +91,10 @@ Tftidyconfig::Tftidyconfig(EditorBuffer &editor, const TidyRunRequest &request, 
     setWindowTitle(QStringLiteral("HTML Tidy"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pgtidy"));
+    m_pages->setUsesScrollButtons(false);
     layout->addWidget(m_pages);
 
     QVBoxLayout *pageLayouts[4];
@@ -162,7 +164,10 @@ Tftidyconfig::Tftidyconfig(EditorBuffer &editor, const TidyRunRequest &request, 
     for (const TextRow &row : kTexts) {
         auto *e = new QLineEdit(this);
         add(row.name, e);
-        tagsForm->addRow(QString::fromUtf16(row.label), e);
+        // "<pre>" in a label must not be taken for markup.
+        auto *label = new QLabel(QString::fromUtf16(row.label), this);
+        label->setTextFormat(Qt::PlainText);
+        tagsForm->addRow(label, e);
     }
     pageLayouts[3]->addLayout(tagsForm);
     for (QVBoxLayout *l : pageLayouts)

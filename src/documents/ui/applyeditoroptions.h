@@ -12,9 +12,11 @@ QColor toQColor(TColor color);
 QFont toQFont(const TLFont &font);
 TLFont fromQFont(const QFont &font, TColor color);
 
-// Carries the editor options onto one editor. Options the control has no
-// counterpart for (see the list in the source) are kept in the settings only.
+// Carries the editor options and the highlighter element colours onto one
+// editor; what the control lacks is done by a small event filter per editor.
 void ApplyEditorOptions(QsciScintilla *editor, const TTLEditorOptions &options);
+// The element colours of the editor's highlighter (its "highlighterIndex").
+void ApplyHighlighterColors(QsciScintilla *editor, const TTLEditorOptions &options);
 
 // Resolves the stored system colours through the application palette.
 void installPaletteColorResolver();

@@ -43,6 +43,25 @@ void attachVBScript(QsciScintilla *e)
     e->SendScintilla(B::SCI_COLOURISE, 0, -1);
 }
 
+// JavaScript with the event names and the browser's objects as keywords of
+// their own, so they take the "Ereignis" and the non-reserved colours.
+class JavaScriptLexer : public QsciLexerJavaScript
+{
+public:
+    using QsciLexerJavaScript::QsciLexerJavaScript;
+    const char *keywords(int set) const override
+    {
+        if (set == 2)
+            return "onabort onblur onchange onclick ondblclick onerror onfocus oninput onkeydown "
+                   "onkeypress onkeyup onload onmousedown onmousemove onmouseout onmouseover "
+                   "onmouseup onreset onresize onscroll onselect onsubmit onunload";
+        if (set == 4)
+            return "alert Array Boolean confirm console Date document history JSON location Math "
+                   "navigator Number Object parseFloat parseInt prompt RegExp screen String window";
+        return QsciLexerJavaScript::keywords(set);
+    }
+};
+
 } // namespace
 
 namespace {
@@ -58,9 +77,16 @@ void AttachHighlighter(QsciScintilla *e, int index)
     // Attaching a lexer styles the whole document again: skip it when nothing
     // changes (the common case right after a file was loaded).
     const QVariant current = e->property("highlighterKind");
-    if (current.isValid() && current.toInt() == lexerKind(index))
+    if (current.isValid() && current.toInt() == lexerKind(index)) {
+        // Same lexer, but PHP and HTML pages take different element colours.
+        if (e->property("highlighterIndex").toInt() != index) {
+            e->setProperty("highlighterIndex", index);
+            ApplyHighlighterColors(e, EditorOptions);
+        }
         return;
+    }
     e->setProperty("highlighterKind", lexerKind(index));
+    e->setProperty("highlighterIndex", index);
     QsciLexer *old = e->lexer();
     QsciLexer *lexer = nullptr;
     switch (index) {
@@ -70,7 +96,7 @@ void AttachHighlighter(QsciScintilla *e, int index)
         lexer = new QsciLexerHTML(e);
         break;
     case 2:
-        lexer = new QsciLexerJavaScript(e);
+        lexer = new JavaScriptLexer(e);
         break;
     case 3:
         attachVBScript(e);

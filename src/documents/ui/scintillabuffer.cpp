@@ -132,8 +132,9 @@ void ScintillaBuffer::loadText(const QString &text)
     send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     // Appending with a length keeps NUL characters that SETTEXT would stop at.
     send(m_editor, QsciScintillaBase::SCI_CLEARALL);
-    // One allocation up front instead of the buffer growing step by step.
-    send(m_editor, QsciScintillaBase::SCI_ALLOCATE, bytes.size() + 1);
+    // One allocation up front instead of the buffer growing step by step, with
+    // room for typing: otherwise the first key copies the whole text.
+    send(m_editor, QsciScintillaBase::SCI_ALLOCATE, bytes.size() + 1 + bytes.size() / 64 + 65536);
     m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
     send(m_editor, QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);

@@ -1,6 +1,7 @@
 #include "documents/ui/ttleditorpage.h"
 
 #include "common/colors.h"
+#include "common/config.h"
 #include "documents/editorsheet.h"
 #include "documents/ui/scintillabuffer.h"
 
@@ -54,7 +55,21 @@ QAccessibleInterface *plainEditorAccessible(const QString &key, QObject *object)
 
 TTLSourceEdit::TTLSourceEdit(QWidget *parent)
     : QsciScintilla(parent)
+    , m_changed(new QTimer(this))
 {
+    using B = QsciScintillaBase;
+    // The control answers every reported insertion by counting the characters
+    // in front of it, and the lexer reports every line it styles; the "before"
+    // reports of changes to the text are all this program listens to.
+    SendScintilla(B::SCI_SETMODEVENTMASK, B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE);
+    m_changed->setSingleShot(true);
+    m_changed->setInterval(0);
+    connect(m_changed, &QTimer::timeout, this, &QsciScintilla::textChanged);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                if (type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE))
+                    m_changed->start();
+            });
     // Installed after the control's own factory (its first instance installs
     // it), so that this one is asked first.
     static const bool installed = [] {
@@ -129,14 +144,17 @@ TTLEditorPage::TTLEditorPage(QWidget *parent)
     connect(m_editor, &QsciScintilla::textChanged, this, [this] {
         updateGutterDigits();
         hideHint();
-        // The first change after a load or save makes the document modified.
-        if (sheet && !sheet->Modified && m_editor->isModified())
-            sheet->Modified = true;
         Q_EMIT statusChanged();
     });
     connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &TTLEditorPage::statusChanged);
     connect(m_editor, &QsciScintilla::selectionChanged, this, &TTLEditorPage::statusChanged);
-    connect(m_editor, &QsciScintilla::modificationChanged, this, &TTLEditorPage::statusChanged);
+    connect(m_editor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        // The first change after a load or save makes the document modified,
+        // at once: the control leaves its save point before the text changes.
+        if (modified && sheet && !sheet->Modified)
+            sheet->Modified = true;
+        Q_EMIT statusChanged();
+    });
     updateGutterDigits();
 }
 
@@ -149,6 +167,10 @@ std::unique_ptr<ScintillaBuffer> TTLEditorPage::takeBuffer()
 
 void TTLEditorPage::updateGutterDigits()
 {
+    // A fixed gutter width is the user's choice.
+    const TTLEditorOptions &o = EditorOptions;
+    if (!o.GutterVisible || !o.GutterAutoSize || !o.GutterShowLineNumbers)
+        return;
     const int digits = int(QString::number(m_editor->lines()).size());
     if (digits == m_gutterDigits)
         return;

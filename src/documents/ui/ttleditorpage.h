@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include <Qsci/qsciscintilla.h>
@@ -31,7 +32,9 @@ private:
 // The source-code control of a sheet. The control's own accessibility and
 // input-method answers count characters from the start of the document (or of
 // the paragraph, which in a page without blank lines is the same) on every key
-// and caret move: here they cover the caret line only.
+// and caret move: here they cover the caret line only. For the same reason the
+// control reports insertions and deletions only before they happen, and
+// textChanged() comes once the event that changed the text is done.
 class TTLSourceEdit : public QsciScintilla
 {
     Q_OBJECT
@@ -40,6 +43,9 @@ public:
 
 protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+private:
+    QTimer *m_changed;
 };
 
 // The tab page of one editor sheet: the source-code control filling it.

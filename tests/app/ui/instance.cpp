@@ -24,8 +24,23 @@ protected:
         if (QProcess::execute(QStringLiteral("xwininfo"), {QStringLiteral("-version")}) < 0)
             GTEST_SKIP() << "xwininfo is missing";
         root = TestEnv::freshFolder(QStringLiteral("instances"));
+        // A display of its own: other tests on the shared one would take the
+        // keyboard focus between our focus and our key.
+        xserver.setStandardErrorFile(QProcess::nullDevice());
+        xserver.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                               QStringLiteral("-screen"), QStringLiteral("0"),
+                                               QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                               QStringLiteral("tcp")});
+        if (!xserver.waitForStarted(10000))
+            GTEST_SKIP() << "Xvfb is missing";
+        while (!xserver.canReadLine() && xserver.waitForReadyRead(10000)) {
+        }
+        const QByteArray number = xserver.readLine().trimmed();
+        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
+        display = QStringLiteral(":") + QString::fromLatin1(number);
         env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("TAGLOOM_REGISTRY"), root + QStringLiteral("/registry"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
         QDir().mkpath(root + QStringLiteral("/runtime"));
@@ -42,6 +57,8 @@ protected:
             p->waitForFinished(5000);
             delete p;
         }
+        xserver.kill();
+        xserver.waitForFinished(5000);
     }
     QProcess *launch(const QStringList &args)
     {
@@ -52,15 +69,26 @@ protected:
         started.append(p);
         return p;
     }
-    static QString windows()
+    // A helper program on our own display.
+    int x11(const QString &program, const QStringList &args)
     {
         QProcess x;
+        x.setProcessEnvironment(env);
+        x.start(program, args);
+        if (!x.waitForFinished(30000))
+            return -1;
+        return x.exitCode();
+    }
+    QString windows()
+    {
+        QProcess x;
+        x.setProcessEnvironment(env);
         x.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
         x.waitForFinished(5000);
         return QString::fromUtf8(x.readAllStandardOutput());
     }
     // Polls the window list until a title shows up.
-    static bool waitForTitle(const QString &title, int ms = 30000)
+    bool waitForTitle(const QString &title, int ms = 30000)
     {
         QElapsedTimer t;
         t.start();
@@ -73,6 +101,8 @@ protected:
     }
 
     QString root;
+    QProcess xserver;
+    QString display;
     QProcessEnvironment env;
     QList<QProcess *> started;
 };
@@ -165,7 +195,7 @@ TEST_F(TwoInstances, FiveStartsAtOnceGiveOneWindowWithFiveDocuments)
         QThread::msleep(100);
     ASSERT_TRUE(titled()) << windows().toStdString();
 
-    QProcess::execute(QStringLiteral("xdotool"),
+    x11(QStringLiteral("xdotool"),
                       {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(first->processId()),
                        QStringLiteral("--name"), QStringLiteral("^Tagloom 1\\.4b - "),
                        QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key"),

@@ -87,6 +87,8 @@ TEST(CheckingCommands, SyntaxCheckFromMenuAndToolbarJumpsToTheFinding)
     EXPECT_TRUE(w.window().statusPane()->isVisible());
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(w.window().statusTabs()->currentIndex(), 0);
+    EXPECT_GT(w.editor()->height(), 2 * w.window().statusPane()->height())
+        << "the pane leaves the editor most of the room";
     EXPECT_EQ(rowsOf(list),
               (QStringList{QStringLiteral("Fehler|Falsche aufgelöste Verschachtelung. <I> muss zuerst "
                                           "geschlossen werden|28"),
@@ -249,6 +251,12 @@ TEST(TidyDialog, EnableRulesAndLinkedXmlBoxes)
     d.check("cb_assumexmlprocins")->click();
     EXPECT_TRUE(d.check("cbinputxml")->isChecked());
     EXPECT_EQ(TidyConfig, TTidyConfig()) << "nothing is stored before Tidy starts";
+
+    bool prePlain = false;
+    for (QLabel *l : d.findChildren<QLabel *>())
+        if (l->text() == u"Neue <pre>-Tags:")
+            prePlain = l->textFormat() == Qt::PlainText;
+    EXPECT_TRUE(prePlain) << "shown as written, not as markup";
 }
 
 TEST(TidyDialog, SavesWhatIsOnScreenAndResetsToTheDefaults)

@@ -1,0 +1,85 @@
+#include "documents/editorsheet.h"
+#include "documents/ui/scintillabuffer.h"
+#include "documents/ui/ttleditorpage.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QInputMethodQueryEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page with its sheet, as the main window builds them.
+struct PageWithSheet {
+    TTLEditorPage page;
+    std::unique_ptr<TTLEditorSheet> sheet;
+
+    explicit PageWithSheet(const QString &text)
+    {
+        sheet = std::make_unique<TTLEditorSheet>(page.takeBuffer());
+        page.sheet = sheet.get();
+        sheet->editor().setLineEnd(LineEnd::CrLf);
+        sheet->editor().loadText(text);
+        sheet->SetModified(false);
+        QApplication::processEvents();
+    }
+};
+
+QVariant ask(QWidget *widget, Qt::InputMethodQuery query)
+{
+    QInputMethodQueryEvent event(query);
+    QApplication::sendEvent(widget, &event);
+    return event.value(query);
+}
+
+} // namespace
+
+TEST(EditorPage, TypingMarksTheSheetAtOnceAndReportsTheChangeAfterTheKey)
+{
+    PageWithSheet p(QStringLiteral("<p>eins</p>\r\n<p>zwei</p>"));
+    QsciScintilla *editor = p.page.editor();
+    QSignalSpy changed(editor, &QsciScintilla::textChanged);
+    QSignalSpy status(&p.page, &TTLEditorPage::statusChanged);
+    p.sheet->editor().setCaret(3);
+
+    QTest::keyClick(editor, Qt::Key_X);
+    EXPECT_TRUE(p.sheet->Modified);
+    EXPECT_EQ(p.sheet->editor().text(), QStringLiteral("<p>xeins</p>\r\n<p>zwei</p>"));
+    QApplication::processEvents();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_GE(status.count(), 1);
+
+    // Undo, deletion and a replace through the seam are changes as well.
+    changed.clear();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QApplication::processEvents();
+    EXPECT_EQ(changed.count(), 1);
+    p.sheet->SetModified(false);
+    p.sheet->editor().replace(0, 0, QStringLiteral("<!-- -->"));
+    EXPECT_TRUE(p.sheet->Modified);
+    QApplication::processEvents();
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(EditorPage, InputMethodsAndAccessibilityLearnTheCaretLineOnly)
+{
+    PageWithSheet p(QStringLiteral("erste Zeile\r\nGrüße\r\ndritte"));
+    QsciScintilla *editor = p.page.editor();
+    p.sheet->editor().setSelection(14, 18); // "rüße" selected, the caret behind it
+
+    EXPECT_EQ(ask(editor, Qt::ImSurroundingText).toString(), QStringLiteral("Grüße"));
+    EXPECT_EQ(ask(editor, Qt::ImCursorPosition).toInt(), 5);
+    EXPECT_EQ(ask(editor, Qt::ImAnchorPosition).toInt(), 1);
+    EXPECT_EQ(ask(editor, Qt::ImCurrentSelection).toString(), QStringLiteral("rüße"));
+
+    // Without assistive technology the control is a plain editable widget.
+    if (!QAccessible::isActive()) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(editor);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::EditableText);
+        EXPECT_EQ(iface->textInterface(), nullptr);
+    }
+}
