@@ -1,5 +1,6 @@
 #include "authoring/markupcommands.h"
 
+#include "authoring/assistants.h"
 #include "authoring/insertmarkup.h"
 #include "common/config.h"
 #include "common/dialogs.h"
@@ -258,7 +259,7 @@ void RunMarkupCommand(const MarkupCommand &command, EditorBuffer &editor,
     case MarkupSpecial::NewTag:
         if (const std::optional<NewTagChoice> tag = env.newTagDialog(); tag && !tag->name.isEmpty())
             insertLiteral(editor, u'<' % tag->name % u'>',
-                          tag->closeTag ? u"</" % tag->name % u'>' : QString(), false);
+                          tag->closeTag ? NewTagClosing(tag->name) : QString(), false);
         return;
     case MarkupSpecial::RuleDesigner:
         if (const std::optional<QString> rule = env.ruleDesigner())

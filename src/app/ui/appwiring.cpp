@@ -112,6 +112,7 @@ AppWiring::AppWiring(Tfmain &window)
     });
 
     wireAuthoring();
+    wireTagTools();
     wireProjects();
     wireChecking();
     wireProjectWork();

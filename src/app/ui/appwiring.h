@@ -40,6 +40,7 @@ public:
 
 private:
     void wireAuthoring();
+    void wireTagTools();
     void wireProjects();
     void wireChecking();
     // Includes, search and replace in files, the to-do list.

@@ -9,7 +9,11 @@
 #include "authoring/texttransform.h"
 #include "authoring/htmldatabase.h"
 #include "authoring/tagnavigation.h"
+#include "authoring/assistants.h"
 #include "authoring/ui/completionpopup.h"
+#include "authoring/ui/tfassistants.h"
+#include "authoring/ui/tfdesigners.h"
+#include "authoring/ui/ttaginspector.h"
 #include "authoring/ui/markupmenus.h"
 #include "authoring/ui/paletteband.h"
 #include "authoring/ui/tspecialcharpane.h"
@@ -192,7 +196,103 @@ MarkupEnvironment AppWiring::markupEnvironment() const
                                         Project.Contact};
     }
     env.chooseFont = [this] { return ChooseFontWithColor(&m_window); };
+    const bool xhtml = env.xhtml;
+    env.anchorDialog = [this] {
+        TTLEditorSheet *sheet = m_window.ActiveSheet();
+        return RunLinkToAnchor(&m_window, sheet ? sheet->editor().text() : QString());
+    };
+    env.newTagDialog = [this]() -> std::optional<NewTagChoice> {
+        QsciScintilla *e = m_window.activeEditor();
+        if (!e)
+            return std::nullopt;
+        const long pos = e->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const QPoint caret(int(e->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, pos)),
+                           int(e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, pos)));
+        const int lineHeight = int(e->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        return RunNewTagPopup(e, e->viewport()->mapToGlobal(caret), lineHeight);
+    };
+    env.ruleDesigner = [this, xhtml] { return RunRuleDesigner(&m_window, QString(), xhtml); };
+    env.imageDesigner = [this, xhtml](const QString &fileName) {
+        return RunImageDesigner(&m_window, QString(), fileName, xhtml);
+    };
+    env.listDesigner = [this, xhtml] {
+        if (const std::optional<QString> list = RunListDesigner(&m_window, xhtml))
+            if (TTLEditorSheet *sheet = m_window.ActiveSheet())
+                InsertAssistantText(sheet->editor(), *list);
+    };
     return env;
+}
+
+void AppWiring::wireTagTools()
+{
+    Tfmain &w = m_window;
+    auto xhtml = [this] {
+        TTLEditorSheet *sheet = m_window.ActiveSheet();
+        return sheet && sheet->XHTML;
+    };
+    w.wire(QStringLiteral("miTableDesigner"), [this] {
+        if (const std::optional<QString> table = RunTableAssistant(&m_window))
+            if (TTLEditorSheet *sheet = m_window.ActiveSheet())
+                InsertAssistantText(sheet->editor(), *table);
+    });
+    w.wire(QStringLiteral("miListDesigner"), [this] { markupEnvironment().listDesigner(); });
+    w.wire(QStringLiteral("miMetaTagGenerator"), [this, xhtml] {
+        if (const std::optional<QString> meta = RunMetaTagGenerator(&m_window, xhtml()))
+            if (TTLEditorSheet *sheet = m_window.ActiveSheet())
+                InsertMetaTags(sheet->editor(), *meta);
+    });
+
+    // "Tag am Cursor bearbeiten" and the context menu's "Tag bearbeiten".
+    auto editTag = [this, xhtml] {
+        TTLEditorSheet *sheet = m_window.ActiveSheet();
+        if (!sheet)
+            return;
+        EditorBuffer &editor = sheet->editor();
+        const TagDesigner designer = EditTagAtCaret(editor);
+        if (designer == TagDesigner::None)
+            return;
+        const QString tag = editor.selectedText();
+        const std::optional<QString> result = designer == TagDesigner::Rule
+            ? RunRuleDesigner(&m_window, tag, xhtml())
+            : RunImageDesigner(&m_window, tag, sheet->FileName, xhtml());
+        if (result)
+            InsertMarkupLiteral(editor, *result, QString(), true);
+    };
+    w.wire(QStringLiteral("miEditTag"), editTag);
+    w.wire(QStringLiteral("miEditTagContext"), editTag);
+    w.menuStatesUpdated = [this] {
+        TTLEditorSheet *sheet = m_window.ActiveSheet();
+        const bool can = sheet && CanEditTagAtCaret(sheet->editor());
+        for (QAction *a : m_window.findChildren<QAction *>(QStringLiteral("miEditTag")))
+            a->setEnabled(can);
+        for (QAction *a : m_window.findChildren<QAction *>(QStringLiteral("miEditTagContext")))
+            a->setVisible(can);
+    };
+
+    // The side pane's page "TagInspector".
+    QTabWidget *side = w.sidePane();
+    auto *inspector = new TTagInspector(side);
+    const int page = 2;
+    QWidget *old = side->widget(page);
+    side->removeTab(page);
+    delete old;
+    side->insertTab(page, inspector, QStringLiteral("TagInspector"));
+    side->widget(page)->setProperty("page", QStringLiteral("tbTagInspector"));
+    inspector->activeEditor = [this]() -> EditorBuffer * {
+        TTLEditorSheet *sheet = m_window.ActiveSheet();
+        return sheet ? &sheet->editor() : nullptr;
+    };
+    inspector->activeSheet = [this]() -> const void * { return m_window.ActiveSheet(); };
+    inspector->activeXhtml = xhtml;
+    w.activeEditorStatusChanged = [this, inspector] {
+        TTLEditorSheet *sheet = m_window.ActiveSheet();
+        if (sheet && inspector->isVisible() && !sheet->editor().hasSelection())
+            inspector->RefreshTagInspector();
+    };
+    connect(side, &QTabWidget::currentChanged, inspector, [side, inspector](int index) {
+        if (side->widget(index) == inspector)
+            inspector->RefreshTagInspector();
+    });
 }
 
 void AppWiring::wireAuthoring()

@@ -525,6 +525,8 @@ void Tfmain::ActiveEditorStatusChange(unsigned flags)
     m_actions.value(QStringLiteral("miRedo"))->setEnabled(e->isRedoAvailable());
     m_actions.value(QStringLiteral("miTidy"))->setEnabled(e->length() > 0
                                                           && m_actions.value(QStringLiteral("miTidy"))->property("wired").toBool());
+    if (activeEditorStatusChanged)
+        activeEditorStatusChanged();
 }
 
 void Tfmain::tabeditorsChange()

@@ -103,6 +103,10 @@ public:
     std::function<void()> settingsApplied;
     // A new sheet's page exists (completion popup, drop target ...).
     std::function<void(TTLEditorSheet *, TTLEditorPage *)> sheetPageCreated;
+    // After every status change of the active editor (caret, selection, text).
+    std::function<void()> activeEditorStatusChanged;
+    // After the menus' states were updated for a menu about to open.
+    std::function<void()> menuStatesUpdated;
 
     // Connects a command of a later part to its menu item and enables it.
     void wire(const QString &id, const std::function<void()> &handler);

@@ -194,6 +194,8 @@ void Tfmain::updateMenuStates()
             m_actions.value(QStringLiteral("miReadOnly"))->setChecked(e->isReadOnly());
         m_actions.value(QStringLiteral("miNoAutoSave"))->setChecked(!sheet->AutoSaveEnabled);
     }
+    if (menuStatesUpdated)
+        menuStatesUpdated();
 }
 
 bool Tfmain::HasBookmark(int n) const
