@@ -51,10 +51,22 @@ void TTagInspector::RefreshTagInspector()
         return;
     }
     m_grid->setUpdatesEnabled(false);
+    const void *sheet = m_model.sheet();
+    const bool hadTag = m_model.hasTag();
+    const int start = m_model.tagStart();
     if (m_model.refresh(*editor, activeSheet ? activeSheet() : nullptr))
         rebuildRows();
-    fillValues();
+    // Text typed for one tag is never carried over to another (another sheet
+    // became active while the field kept the focus).
+    fillValues(!m_model.sameTagAs(sheet, hadTag, start));
     m_grid->setUpdatesEnabled(true);
+}
+
+void TTagInspector::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (EditorBuffer *editor = activeEditor ? activeEditor() : nullptr; editor && !editor->hasSelection())
+        RefreshTagInspector();
 }
 
 void TTagInspector::rebuildRows()
@@ -110,7 +122,7 @@ void TTagInspector::rebuildRows()
     }
 }
 
-void TTagInspector::fillValues()
+void TTagInspector::fillValues(bool discardTyping)
 {
     const QList<InspectorRow> &rows = m_model.rows();
     for (int i = 0; i < rows.size() && i < m_grid->rowCount(); ++i) {
@@ -118,7 +130,8 @@ void TTagInspector::fillValues()
             box->setChecked(rows[i].checked);
         } else if (QLineEdit *edit = rowEdit(m_grid, i)) {
             // A field being typed into keeps the user's text.
-            if (!(edit->hasFocus() && edit->isModified()) && edit->text() != rows[i].value) {
+            const bool typing = edit->hasFocus() && edit->isModified() && !discardTyping;
+            if (!typing && (edit->text() != rows[i].value || edit->isModified())) {
                 edit->setText(rows[i].value);
                 edit->setModified(false);
             }
