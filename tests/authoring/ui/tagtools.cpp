@@ -3,6 +3,7 @@
 #include "app/ui/tfmain.h"
 #include "authoring/ui/ttaginspector.h"
 #include "authoring/ui/ttltoolbutton.h"
+#include "documents/documentlist.h"
 #include "documents/editorsheet.h"
 #include "testenv.h"
 
@@ -445,6 +446,7 @@ TEST(TagToolCommands, EveryRouteOpensItsDialogAndCancelLeavesThePage)
 TEST(TagToolCommands, EditTagIsOfferedExactlyInsideADesignableTag)
 {
     AssembledWindow w;
+    sheet(w)->editor().setLineEnd(LineEnd::Lf);
     QAction *editTag = w.menuAction(QStringLiteral("Dokument/Tag am Cursor bearbeiten"));
     ASSERT_NE(editTag, nullptr);
     const struct {
@@ -475,7 +477,6 @@ TEST(TagToolCommands, EditTagIsOfferedExactlyInsideADesignableTag)
     }
 
     // The edited tag goes back in the document's line ends.
-    sheet(w)->editor().setLineEnd(LineEnd::Lf);
     w.setText(QStringLiteral("<hr width=\"5\"\nsize=\"2\">"));
     w.setSelection(16, 16);
     onNextDialog([](QDialog &d) {
