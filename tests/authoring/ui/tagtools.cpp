@@ -593,3 +593,44 @@ TEST(TagInspectorPane, TypingIsNotCarriedIntoAnotherSheet)
     AssembledWindow::settle();
     EXPECT_EQ(alt()->text(), u"moved");
 }
+
+// The image designer's two check boxes and the list designer's choices are
+// kept between uses (the next dialog starts with them), cancelled or not.
+TEST(TagToolCommands, DesignersRememberTheirStoredChoices)
+{
+    AssembledWindow w;
+    w.setText(QStringLiteral("x"));
+    onNextDialog([](QDialog &d) {
+        EXPECT_TRUE(child<QCheckBox>(d, "cbscale")->isChecked());
+        child<QCheckBox>(d, "cbscale")->setChecked(false);
+        cancelDialog(d);
+    });
+    w.triggerMenu(QStringLiteral("Einfügen/Bild aus Datei"));
+    bool keepAspect = true;
+    onNextDialog([&keepAspect](QDialog &d) {
+        keepAspect = child<QCheckBox>(d, "cbscale")->isChecked();
+        cancelDialog(d);
+    });
+    w.triggerMenu(QStringLiteral("Einfügen/Bild aus Datei"));
+    EXPECT_FALSE(keepAspect);
+
+    onNextDialog([](QDialog &d) {
+        child<QComboBox>(d, "cblisttyp")->setCurrentIndex(3);
+        child<QCheckBox>(d, "cbcompact")->setChecked(true);
+        child<QLineEdit>(d, "eattribtext")->setText(QStringLiteral("class=\"a b\""));
+        child<QSpinBox>(d, "estart")->setValue(7);
+        child<QPlainTextEdit>(d, "mlist")->setPlainText(QStringLiteral("not kept"));
+        cancelDialog(d);
+    });
+    w.triggerMenu(QStringLiteral("Tools/Listendesigner"));
+    EXPECT_EQ(w.text(), u"x");
+    onNextDialog([](QDialog &d) {
+        EXPECT_EQ(child<QComboBox>(d, "cblisttyp")->currentIndex(), 3);
+        EXPECT_TRUE(child<QCheckBox>(d, "cbcompact")->isChecked());
+        EXPECT_EQ(child<QLineEdit>(d, "eattribtext")->text(), u"class=\"a b\"");
+        EXPECT_EQ(child<QSpinBox>(d, "estart")->value(), 7);
+        EXPECT_EQ(child<QPlainTextEdit>(d, "mlist")->toPlainText(), QString());
+        cancelDialog(d);
+    });
+    w.triggerMenu(QStringLiteral("Tools/Listendesigner"));
+}
