@@ -33,6 +33,9 @@ TTagInspector::TTagInspector(QWidget *parent) : QWidget(parent)
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setColumnWidth(0, 95);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The value column takes what is left of a narrow pane; no sideways scrolling.
+    m_grid->horizontalHeader()->setMinimumSectionSize(20);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     auto *layout = new QHBoxLayout(this);
