@@ -487,6 +487,17 @@ TEST(TagToolCommands, EditTagIsOfferedExactlyInsideADesignableTag)
     EXPECT_EQ(w.text(), u"<hr width=\"5\"\n    size=\"2\">");
 }
 
+// Answers the colour dialog the colour buttons open: `choose` gets the colour
+// it shows and returns the one to confirm. The only place that knows which
+// dialog that is.
+static void onColourDialog(std::function<QColor(const QColor &)> choose)
+{
+    onDialog<QColorDialog>([choose](QColorDialog &d) {
+        d.setCurrentColor(choose(d.currentColor()));
+        d.accept();
+    });
+}
+
 // The colour buttons open the colour dialog preset with the colour shown and
 // write what was chosen.
 TEST(TagToolCommands, ColourButtonsOfPaneAndRuleDesigner)
@@ -502,10 +513,9 @@ TEST(TagToolCommands, ColourButtonsOfPaneAndRuleDesigner)
     auto *choose = inspector->grid()->findChild<QToolButton *>(QStringLiteral("bgcolor.choose"));
     ASSERT_NE(choose, nullptr);
     QColor preset;
-    onDialog<QColorDialog>([&preset](QColorDialog &d) {
-        preset = d.currentColor();
-        d.setCurrentColor(QColor(0xFF, 0x00, 0x80));
-        d.accept();
+    onColourDialog([&preset](const QColor &shown) {
+        preset = shown;
+        return QColor(0xFF, 0x00, 0x80);
     });
     choose->click();
     AssembledWindow::settle();
@@ -525,10 +535,9 @@ TEST(TagToolCommands, ColourButtonsOfPaneAndRuleDesigner)
     w.setSelection(2, 2);
     onNextDialog([&preset](QDialog &d) {
         auto *field = child<QWidget>(d, "ecolor");
-        onDialog<QColorDialog>([&preset](QColorDialog &c) {
-            preset = c.currentColor();
-            c.setCurrentColor(QColor(0x10, 0x20, 0x30));
-            c.accept();
+        onColourDialog([&preset](const QColor &shown) {
+            preset = shown;
+            return QColor(0x10, 0x20, 0x30);
         });
         d.findChild<QTabWidget *>()->setCurrentIndex(1);
         QTest::mouseClick(field, Qt::LeftButton);
