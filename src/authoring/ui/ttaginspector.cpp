@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -36,6 +37,12 @@ TTagInspector::TTagInspector(QWidget *parent) : QWidget(parent)
     // The value column takes what is left of a narrow pane; no sideways scrolling.
     m_grid->horizontalHeader()->setMinimumSectionSize(20);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A focused field would otherwise scroll the names out of sight.
+    QScrollBar *sideways = m_grid->horizontalScrollBar();
+    connect(sideways, &QScrollBar::valueChanged, sideways, [sideways](int value) {
+        if (value != 0)
+            sideways->setValue(0);
+    });
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     auto *layout = new QHBoxLayout(this);
