@@ -4,6 +4,7 @@
 #include "app/ui/assembly.h"
 #include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
+#include "info/ui/tftipoftheday.h"
 #include "platform/registrystore.h"
 #include "testenv.h"
 
@@ -61,6 +62,14 @@ AssembledWindow::AssembledWindow(const Options &options)
         return true;
     }();
     Q_UNUSED(translated);
+    // The tip of the day opens on the first paint; unless a test looks at it,
+    // it closes at once instead of waiting modally.
+    static const bool tipClosed = [] {
+        if (!Tftipoftheday::runHook)
+            Tftipoftheday::runHook = [](Tftipoftheday &tip) { tip.reject(); };
+        return true;
+    }();
+    Q_UNUSED(tipClosed);
     m_registry = TestEnv::freshFolder(QStringLiteral("registry"));
     RegistryStore::setInstanceFolder(m_registry);
     if (options.prepareRegistry)
