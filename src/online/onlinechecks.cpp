@@ -79,7 +79,7 @@ void connectionError(const QString &server)
 bool defaultInternetConnected()
 {
     if (!QNetworkInformation::instance()
-        && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return true;
     const QNetworkInformation *info = QNetworkInformation::instance();
     return !info || info->reachability() == QNetworkInformation::Reachability::Online

@@ -4,6 +4,8 @@
 #include "platform/registrystore.h"
 #include "testenv.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {

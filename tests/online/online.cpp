@@ -201,7 +201,7 @@ TEST_F(OnlineChecks, UpdatesOfferedIgnoredAndOpened)
 
 TEST_F(OnlineChecks, UpdateBadAnswerIsQuietUnlessAskedFor)
 {
-    for (const QByteArray body : {QByteArray(""), QByteArray("<html>Portal</html>"), QByteArray("1403|x")}) {
+    for (const QByteArray &body : {QByteArray(""), QByteArray("<html>Portal</html>"), QByteArray("1403|x")}) {
         SCOPED_TRACE(body.toStdString());
         server.put("/tagloom/update.tld", body);
         dialogs.clear();

@@ -27,8 +27,8 @@ Tfupdate::Tfupdate(const UpdateInfo &info, QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Beschreibung:"), plain(info.description));
     const QUrl url(info.address.trimmed());
     ldownload = plain(IsWebAddress(info.address)
-                          ? url.host() + QStringLiteral(" (") + url.toDisplayString() + u')'
-                          : info.address + QStringLiteral(" (keine Webadresse, wird nicht geöffnet)"));
+                          ? QString(url.host() + QStringLiteral(" (") + url.toDisplayString() + u')')
+                          : QString(info.address + QStringLiteral(" (keine Webadresse, wird nicht geöffnet)")));
     ldownload->setObjectName(QStringLiteral("ldownload"));
     form->addRow(QStringLiteral("Download von:"), ldownload);
     byes = new QPushButton(QStringLiteral("Ja"), this);

@@ -101,7 +101,7 @@ TEST_F(PickColorDialog, CellsChooseTheFirstOrSecondColourAndShowAPreview)
 {
     Tfpickcolor d;
     d.show();
-    QTest::qWaitForWindowExposed(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     d.cbwebsave->setChecked(true);
     // Right button: only the second colour.
     click(d.palette, 1, Qt::RightButton);
@@ -219,6 +219,7 @@ TEST_F(PickColorDialog, RecentColoursAfterOkAndCancel)
 
     // A colour already there keeps the order.
     EXPECT_EQ(pick([](Tfpickcolor &d) {
+                  d.show();
                   QTest::mouseClick(d.recent, Qt::LeftButton, {}, cellCenter(d.recent, 4));
                   d.bok->click();
               }),

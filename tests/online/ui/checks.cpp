@@ -113,7 +113,6 @@ TEST(FirstPaint, TipThenNewsThenUpdatesAfterTheFirstRunAnswers)
     FixtureServer server;
     server.put("/tagloom/news.tld", "9|Heute|Neu|https://example.org/9\n");
     server.put("/tagloom/update.tld", "1500|1.5|1 MB|x|https://example.org/u");
-    Hook<std::function<bool()>> online(InternetConnected, [] { return true; });
     QStringList order;
     Hook<std::function<void(Tftipoftheday &)>> tip(Tftipoftheday::runHook, [&](Tftipoftheday &t) {
         order << QStringLiteral("tip");
@@ -129,6 +128,7 @@ TEST(FirstPaint, TipThenNewsThenUpdatesAfterTheFirstRunAnswers)
     });
     AssembledWindow w({.holdFirstRun = true});
     ASSERT_TRUE(w.window().firstRun);
+    Hook<std::function<bool()>> online(InternetConnected, [] { return true; });
     pointAt(server);
     w.dialogs().answer(DlgButton::Yes);
     w.dialogs().answer(DlgButton::Yes);
@@ -149,8 +149,8 @@ TEST(FirstPaint, NoChecksWhenDeclined)
 {
     FixtureServer server;
     server.put("/tagloom/news.tld", "9|Heute|Neu|x\n");
-    Hook<std::function<bool()>> online(InternetConnected, [] { return true; });
     AssembledWindow w({.holdFirstRun = true});
+    Hook<std::function<bool()>> online(InternetConnected, [] { return true; });
     pointAt(server);
     w.showFirstRun(); // answers No to both
     QTest::qWait(300);
