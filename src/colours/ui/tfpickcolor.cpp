@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -343,8 +344,13 @@ void Tfpickcolor::sliderChanged(int channel)
         return;
     const int factor = cbwebsave->isChecked() ? 51 : 1;
     const int v = sliders[channel]->value() * factor;
-    decFields[channel]->setText(QString::number(v));
-    hexFields[channel]->setText(QString::number(v, 16).toUpper());
+    // Rewriting an unchanged field would move the cursor of the one being typed in.
+    auto put = [](QLineEdit *field, const QString &text) {
+        if (field->text() != text)
+            field->setText(text);
+    };
+    put(decFields[channel], QString::number(v));
+    put(hexFields[channel], QString::number(v, 16).toUpper());
     setFirstColor(RGBColor(sliders[0]->value() * factor, sliders[1]->value() * factor,
                            sliders[2]->value() * factor));
 }
@@ -352,10 +358,13 @@ void Tfpickcolor::sliderChanged(int channel)
 void Tfpickcolor::fieldEdited(int channel, bool hex)
 {
     QLineEdit *field = hex ? hexFields[channel] : decFields[channel];
-    if (field->text().isEmpty()) {
+    const bool emptied = field->text().isEmpty();
+    if (emptied)
         field->setText(QStringLiteral("0"));
-        field->selectAll();
-    }
+    const auto selectZero = qScopeGuard([field, emptied] {
+        if (emptied)
+            field->selectAll();
+    });
     bool ok = false;
     const int value = field->text().toInt(&ok, hex ? 16 : 10);
     if (!ok)

@@ -177,7 +177,7 @@ TEST_F(PickColorDialog, FieldsClampFilterAndWriteHexWithoutLeadingZero)
     hex->setFocus();
     hex->selectAll();
     QTest::keyClicks(hex, QStringLiteral("g1c"));
-    EXPECT_EQ(hex->text(), u"1c");
+    EXPECT_EQ(hex->text(), u"1C");
     EXPECT_EQ(d.sliders[2]->value(), 0x1c);
     EXPECT_EQ(d.decFields[2]->text(), u"28");
 
