@@ -8,6 +8,9 @@
 #include "testenv.h"
 
 #include <QAction>
+#include <QRegularExpression>
+#include <QSet>
+#include <QShortcut>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -154,6 +157,48 @@ TEST(TipOfTheDay, FirstPaintFollowsTheSetting)
     }});
     EXPECT_FALSE(again.window().firstRun);
     EXPECT_EQ(opened, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Every key a shipped tip names belongs to a command of the window.
+TEST(TipOfTheDay, ShippedTipsNameRealKeys)
+{
+    AssembledWindow w;
+    QSet<QKeyCombination> bound;
+    for (QAction *a : w.window().findChildren<QAction *>())
+        for (const QKeySequence &k : a->shortcuts())
+            bound.insert(k[0]);
+    for (QShortcut *s : w.window().findChildren<QShortcut *>())
+        bound.insert(s->key()[0]);
+
+    const QString tips = QString::fromUtf8(TestEnv::readFile(QStringLiteral(SOURCE_ROOT "/data/tree/data/tips.tld")));
+    static const QRegularExpression combo(
+        QStringLiteral(R"(((?:(?:Strg|Alt|Umschalt)\+)+)(F\d{1,2}|Eingabe|Entf|Tab|Leertaste|[A-Z0-9]\b|[+\-.,#]))"));
+    static const QRegularExpression single(QStringLiteral(R"((?<![+\w])F\d{1,2}\b)"));
+    QStringList named;
+    for (auto it = combo.globalMatch(tips); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString mods = m.captured(1);
+        mods.replace(QStringLiteral("Strg"), QStringLiteral("Ctrl"));
+        mods.replace(QStringLiteral("Umschalt"), QStringLiteral("Shift"));
+        QString key = m.captured(2);
+        key.replace(QStringLiteral("Eingabe"), QStringLiteral("Return"));
+        key.replace(QStringLiteral("Entf"), QStringLiteral("Del"));
+        key.replace(QStringLiteral("Leertaste"), QStringLiteral("Space"));
+        named << mods + key;
+    }
+    for (auto it = single.globalMatch(tips); it.hasNext();)
+        named << it.next().captured(0);
+    EXPECT_GT(named.size(), 40);
+    for (const QString &k : named) {
+        SCOPED_TRACE(k.toStdString());
+        const QKeySequence seq = QKeySequence::fromString(k, QKeySequence::PortableText);
+        ASSERT_FALSE(seq.isEmpty());
+        EXPECT_TRUE(bound.contains(seq[0])) << "no command has this key";
+    }
 }
 
 } // namespace
