@@ -27,7 +27,8 @@ TEST(WebSafe, NearestChannelAndColour)
         SCOPED_TRACE(c.channel);
         EXPECT_EQ(NearestWebSafeChannel(c.channel), c.nearest);
     }
-    EXPECT_EQ(ColorToHtml(NearestWebSafe(*HtmlToColor(QStringLiteral("#7F8081")))), u"#666699");
+    // 127, 128, 129: the sliders go to 2, 3, 3.
+    EXPECT_EQ(ColorToHtml(NearestWebSafe(*HtmlToColor(QStringLiteral("#7F8081")))), u"#669999");
     EXPECT_TRUE(IsWebSafe(*HtmlToColor(QStringLiteral("#663399"))));
     EXPECT_FALSE(IsWebSafe(*HtmlToColor(QStringLiteral("#663398"))));
     EXPECT_EQ(ColorToHtml(ContrastColor(*HtmlToColor(QStringLiteral("#00FF80")))), u"#807F00");

@@ -139,13 +139,13 @@ TEST_F(PickColorDialog, WebSafeBoxSnapsAndKeepsTheColour)
     d.setFirstColor(*HtmlToColor(QStringLiteral("#7F8081")));
     d.setSlidersFromFirst();
     d.cbwebsave->setChecked(true);
-    EXPECT_EQ(d.lfirstcolor->text(), u"666699");
+    EXPECT_EQ(d.lfirstcolor->text(), u"669999");
     EXPECT_EQ(sliders(d), (QList<int>{2, 3, 3}));
     EXPECT_EQ(d.sliders[0]->maximum(), 5);
     EXPECT_EQ(d.decFields[1]->text(), u"153");
     EXPECT_FALSE(d.btakewebsave->isVisibleTo(&d));
     d.cbwebsave->setChecked(false);
-    EXPECT_EQ(d.lfirstcolor->text(), u"666699");
+    EXPECT_EQ(d.lfirstcolor->text(), u"669999");
     EXPECT_EQ(sliders(d), (QList<int>{102, 153, 153}));
     EXPECT_EQ(d.sliders[0]->pageStep(), 10);
 
