@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <QPixmap>
 
-QColor toQColor(TColor color)
+QColor ColorToQColor(TColor color)
 {
     const TColor c = ColorToRGB(color);
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-TColor fromQColor(const QColor &color)
+TColor QColorToColor(const QColor &color)
 {
     return RGBColor(color.red(), color.green(), color.blue());
 }
@@ -23,7 +23,7 @@ void DrawGradient(QPainter &painter, TColor start, TColor end, const QRect &rect
     painter.setClipRect(rect);
     for (int x = left; x <= right; ++x)
         painter.fillRect(QRect(x, rect.top(), 2, rect.height()),
-                         toQColor(GradientColor(start, end, x, left, right)));
+                         ColorToQColor(GradientColor(start, end, x, left, right)));
     painter.restore();
 }
 
@@ -72,7 +72,7 @@ void TColorPaletteControl::paintEvent(QPaintEvent *)
 {
     // Drawn off-screen first, so the grid does not flicker while the pointer moves.
     QPixmap picture(size());
-    picture.fill(toQColor(m_background));
+    picture.fill(ColorToQColor(m_background));
     QPainter p(&picture);
     const int w = width();
     const int m = m_geometry.cellsPerRow(w);
@@ -82,11 +82,11 @@ void TColorPaletteControl::paintEvent(QPaintEvent *)
         const QRect cell(r.topLeft(), QSize(r.width() - 1, r.height() - 1));
         if (k == hot) {
             p.setPen(QPen(Qt::blue, 2));
-            p.setBrush(toQColor(m_colors[k]));
+            p.setBrush(ColorToQColor(m_colors[k]));
             p.drawRect(cell.adjusted(1, 1, -1, -1));
         } else {
             p.fillRect(cell.translated(1, 1), Qt::black);
-            p.fillRect(cell, toQColor(m_colors[k]));
+            p.fillRect(cell, ColorToQColor(m_colors[k]));
         }
     }
     p.end();

@@ -10,8 +10,8 @@ class QPainter;
 // rightmost column gets exactly `end`.
 void DrawGradient(QPainter &painter, TColor start, TColor end, const QRect &rect);
 
-QColor toQColor(TColor color);
-TColor fromQColor(const QColor &color);
+QColor ColorToQColor(TColor color);
+TColor QColorToColor(const QColor &color);
 
 // A grid of colour cells: the palettes and the recent colours of the colour
 // picker. Pointing at a cell highlights it in the repaint that the move causes.

@@ -38,7 +38,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(toQColor(m_color()));
+        p.setBrush(ColorToQColor(m_color()));
         p.drawEllipse(rect());
     }
     void mousePressEvent(QMouseEvent *) override { m_clicked(); }
@@ -135,7 +135,7 @@ void Tfcreatecolorline::setColors(TColor c1, TColor c2)
 
 TColor Tfcreatecolorline::previewColor(int x) const
 {
-    return fromQColor(iEx->pixmap().toImage().pixelColor(x, iEx->height() / 2));
+    return QColorToColor(iEx->pixmap().toImage().pixelColor(x, iEx->height() / 2));
 }
 
 void Tfcreatecolorline::chooseColor(int which)
@@ -145,9 +145,9 @@ void Tfcreatecolorline::chooseColor(int which)
     if (colorDialogHook) {
         chosen = colorDialogHook(current);
     } else {
-        const QColor q = QColorDialog::getColor(toQColor(current), this, QStringLiteral("Farbe"));
+        const QColor q = QColorDialog::getColor(ColorToQColor(current), this, QStringLiteral("Farbe"));
         if (q.isValid())
-            chosen = fromQColor(q);
+            chosen = QColorToColor(q);
     }
     const TColor c = chosen.value_or(current);
     setColors(which == 1 ? c : m_color1, which == 2 ? c : m_color2);

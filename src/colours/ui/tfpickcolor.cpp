@@ -41,7 +41,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect().adjusted(m_margin, m_margin, -m_margin, -m_margin), toQColor(m_color));
+        p.fillRect(rect().adjusted(m_margin, m_margin, -m_margin, -m_margin), ColorToQColor(m_color));
     }
 
 private:
@@ -232,9 +232,9 @@ Tfpickcolor::Tfpickcolor(QWidget *parent)
         if (systemDialogHook) {
             c = systemDialogHook(m_first);
         } else {
-            const QColor q = QColorDialog::getColor(toQColor(m_first), this, QStringLiteral("Farbe"));
+            const QColor q = QColorDialog::getColor(ColorToQColor(m_first), this, QStringLiteral("Farbe"));
             if (q.isValid())
-                c = fromQColor(q);
+                c = QColorToColor(q);
         }
         if (c)
             takeAsFirst(*c);

@@ -51,7 +51,7 @@ TColor Tfscreencolor::pixelAt(const QPoint &pos) const
     const QPoint p(int(pos.x() * scale), int(pos.y() * scale));
     if (!m_picture.rect().contains(p))
         return 0;
-    return fromQColor(m_picture.pixelColor(p));
+    return QColorToColor(m_picture.pixelColor(p));
 }
 
 void Tfscreencolor::paintEvent(QPaintEvent *)
@@ -63,8 +63,8 @@ void Tfscreencolor::mouseMoveEvent(QMouseEvent *event)
 {
     const TColor c = pixelAt(event->position().toPoint());
     QPalette pal = m_panel->palette();
-    pal.setColor(QPalette::Window, toQColor(c));
-    pal.setColor(QPalette::WindowText, toQColor(ContrastColor(c)));
+    pal.setColor(QPalette::Window, ColorToQColor(c));
+    pal.setColor(QPalette::WindowText, ColorToQColor(ContrastColor(c)));
     m_panel->setPalette(pal);
     m_panel->setText(ColorToHtml(c));
 }
