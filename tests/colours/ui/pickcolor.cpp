@@ -130,7 +130,7 @@ TEST_F(PickColorDialog, CellsChooseTheFirstOrSecondColourAndShowAPreview)
     // "OK" returns the first colour, not the second.
     d.bok->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(d.firstColor(), RGBColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(ColorToHtml(d.firstColor()), u"#302010");
 }
 
 TEST_F(PickColorDialog, WebSafeBoxSnapsAndKeepsTheColour)

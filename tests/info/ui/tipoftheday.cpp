@@ -129,9 +129,10 @@ TEST(TipOfTheDay, MenuAndToolbarAndTheCheckBox)
 
     QToolBar *help = w.window().toolbar(QStringLiteral("tbhelp"));
     ASSERT_NE(help, nullptr);
-    QAction *button = w.window().action(QStringLiteral("miTipOfDay"));
-    ASSERT_NE(help->widgetForAction(button), nullptr);
-    static_cast<QToolButton *>(help->widgetForAction(button))->click();
+    auto *button = help->findChild<QAction *>(QStringLiteral("tbbmiTipOfDay"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), u"Tip des Tages");
+    button->trigger();
     EXPECT_EQ(opened, 2);
 }
 
@@ -173,6 +174,8 @@ TEST(TipOfTheDay, ShippedTipsNameRealKeys)
             bound.insert(k[0]);
     for (QShortcut *s : w.window().findChildren<QShortcut *>())
         bound.insert(s->key()[0]);
+    // The completion takes Shift+Space in the editor itself.
+    bound.insert(Qt::SHIFT | Qt::Key_Space);
 
     const QString tips = QString::fromUtf8(TestEnv::readFile(QStringLiteral(SOURCE_ROOT "/data/tree/data/tips.tld")));
     static const QRegularExpression combo(
