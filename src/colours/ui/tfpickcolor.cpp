@@ -219,6 +219,9 @@ Tfpickcolor::Tfpickcolor(QWidget *parent)
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
 
+    // Return always means "OK", also after a click on one of the other buttons.
+    for (QPushButton *b : {bsystem, bscreen, bbgtofg, bfgtobg, btakewebsave})
+        b->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::accepted, this, &Tfpickcolor::okClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(bbgtofg, &QPushButton::clicked, this, [this] { takeAsFirst(m_second); });
