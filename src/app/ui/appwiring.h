@@ -47,6 +47,8 @@ private:
     void wireProjectWork();
     void wirePreferences();
     void wireFilesPane();
+    // The colour line, tip of the day, news and updates, and the first paint.
+    void wireColoursAndInfo();
 
     std::shared_ptr<AutoCorrector> m_autoCorrect;
     std::shared_ptr<QList<TCodeTemplate>> m_codeTemplates;
