@@ -90,7 +90,9 @@ QString FileSizeText(const QString &fileName)
             unit = QStringLiteral("MB");
         }
     }
-    return QLocale().toString(size, 'f', 2) + u' ' + unit;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(size, 'f', 2) + u' ' + unit;
 }
 
 QString PluginText(const EditorBuffer &buffer)

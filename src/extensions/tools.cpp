@@ -61,7 +61,8 @@ QString UnquoteToolValue(const QString &value)
 
 QList<TTLTool> ReadToolsFile(const QString &path)
 {
-    IniFile ini(path);
+    IniFile ini;
+    ini.setFileName(path);
     if (!ini.load())
         throw TLError(QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(path));
     QList<TTLTool> tools;
@@ -80,8 +81,10 @@ QList<TTLTool> ReadToolsFile(const QString &path)
 
 bool WriteToolsFile(const QString &path, const QList<TTLTool> &tools)
 {
-    IniFile ini(path);
-    // Sections are numbered: titles may repeat, differ only in case or hold "]".
+    // Every old section goes. Sections are numbered: titles may repeat, differ
+    // only in case or hold "]".
+    IniFile ini;
+    ini.setFileName(path);
     for (int i = 0; i < tools.size(); ++i) {
         const TTLTool &t = tools[i];
         const QString section = QStringLiteral("Tool%1").arg(i + 1);
