@@ -326,7 +326,9 @@ TEST(PluginsMenu, LoadsRunsAndDescribesPlugins)
         aw.setText(QStringLiteral("q"));
         aw.triggerMenu(QStringLiteral("Tools/EPS Test"));
         EXPECT_EQ(aw.text(), QStringLiteral("q"));
+        qputenv("TL_EPS_RETURN", "2");
         aw.triggerMenu(QStringLiteral("Tools/eps_v1"));
+        qunsetenv("TL_EPS_RETURN");
         EXPECT_EQ(aw.text(), QStringLiteral("<q>"));
 
         // An empty plugin folder: no items, no separator, and the message.
