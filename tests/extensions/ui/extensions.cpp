@@ -202,6 +202,7 @@ TEST(ExternMenu, ConfigurationDialogEditsSavesAndRebuilds)
         d.deleteButton()->click();
         EXPECT_EQ(d.list()->count(), 2);
     };
+    aw.dialogs().clear();
     aw.triggerMenu(QStringLiteral("Extern/Externe Programme konfigurieren"));
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(aw.dialogs().texts(), (QStringList{QStringLiteral("Bitte geben sie einen Titel ein!"),
@@ -246,9 +247,9 @@ TEST(PluginsMenu, LoadsRunsAndDescribesPlugins)
 
         ext.setPluginRoot(root);
         aw.triggerMenu(QStringLiteral("Hilfe/Plugin neu laden"));
-        EXPECT_EQ(captions(tools), fixed + QStringList{QStringLiteral("-"), QStringLiteral("Großschreiber"),
-                                                       QStringLiteral("Webweber"), QStringLiteral("eps_v1"),
-                                                       QStringLiteral("EPS Test")});
+        const QStringList items = {QStringLiteral("-"), QStringLiteral("Großschreiber"), QStringLiteral("Webweber"),
+                                   QStringLiteral("eps_v1"), QStringLiteral("EPS Test")};
+        EXPECT_EQ(captions(tools), fixed + items);
         EXPECT_TRUE(SharedLibrary::isLoadedInProcess(ownFile));
 
         // Own plugin, mode 2: the selection is replaced, one undo step.
