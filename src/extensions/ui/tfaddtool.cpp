@@ -50,9 +50,9 @@ Tfaddtool::Tfaddtool(QWidget *parent) : QDialog(parent)
 
     m_file = new QLineEdit(this);
     m_file->setObjectName(QStringLiteral("edFile"));
-    auto *fileButton = new QToolButton(this);
-    fileButton->setText(QStringLiteral("..."));
-    connect(fileButton, &QToolButton::clicked, this, &Tfaddtool::browseFile);
+    m_fileButton = new QToolButton(this);
+    m_fileButton->setText(QStringLiteral("..."));
+    connect(m_fileButton, &QToolButton::clicked, this, &Tfaddtool::browseFile);
     m_dir = new QLineEdit(this);
     m_dir->setObjectName(QStringLiteral("edWorkingDir"));
     auto *dirButton = new QToolButton(this);
@@ -89,7 +89,7 @@ Tfaddtool::Tfaddtool(QWidget *parent) : QDialog(parent)
     };
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Titel:"), row(m_title, m_separator));
-    form->addRow(QStringLiteral("Programmpfad:"), row(m_file, fileButton));
+    form->addRow(QStringLiteral("Programmpfad:"), row(m_file, m_fileButton));
     form->addRow(QStringLiteral("Arbeitsverzeichnis:"), row(m_dir, dirButton));
     form->addRow(QStringLiteral("Tastenkombination:"), m_key);
     form->addRow(QStringLiteral("Parameter:"), row(m_params, m_macros));

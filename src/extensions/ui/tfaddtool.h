@@ -30,6 +30,7 @@ public:
     QKeySequenceEdit *keyEdit() const { return m_key; }
     QToolButton *separatorToggle() const { return m_separator; }
     QPushButton *macroButton() const { return m_macros; }
+    QToolButton *fileButton() const { return m_fileButton; }
     QMenu *macroMenu() const { return m_macroMenu; }
 
     // OK: the checks, then accept.
@@ -46,6 +47,7 @@ private:
     QLineEdit *m_title, *m_file, *m_dir, *m_params;
     QKeySequenceEdit *m_key;
     QToolButton *m_separator;
+    QToolButton *m_fileButton;
     QPushButton *m_macros;
     QMenu *m_macroMenu;
     QStringList m_taken;

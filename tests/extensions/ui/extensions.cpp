@@ -143,7 +143,22 @@ TEST(ExternMenu, ConfigurationDialogEditsSavesAndRebuilds)
         EXPECT_FALSE(d.editButton()->isEnabled());
         EXPECT_FALSE(d.deleteButton()->isEnabled());
 
-        steps.push_back(fill("Eins", "/bin/true"));
+        // The program picker fills an empty working folder, and only an empty one.
+        steps.push_back([&](Tfaddtool &a) {
+            aw.dialogs().answerFiles({QStringLiteral("/usr/bin/env")});
+            a.fileButton()->click();
+            EXPECT_EQ(aw.dialogs().fileRequests().value(0).title, QStringLiteral("Anwendung auswählen"));
+            EXPECT_EQ(a.fileEdit()->text(), QStringLiteral("/usr/bin/env"));
+            EXPECT_EQ(a.dirEdit()->text(), QStringLiteral("/usr/bin"));
+            a.dirEdit()->setText(QStringLiteral("/tmp"));
+            aw.dialogs().answerFiles({QStringLiteral("/bin/true")});
+            a.fileButton()->click();
+            EXPECT_EQ(a.dirEdit()->text(), QStringLiteral("/tmp"));
+            a.dirEdit()->clear();
+            a.titleEdit()->setText(QStringLiteral("Eins"));
+            a.tryAccept();
+            return a.result() == QDialog::Accepted;
+        });
         d.addTool();
         steps.push_back([](Tfaddtool &a) {
             EXPECT_TRUE(a.titleEdit()->text().isEmpty()) << "cleared on every show";
@@ -205,7 +220,11 @@ TEST(ExternMenu, ConfigurationDialogEditsSavesAndRebuilds)
     aw.dialogs().clear();
     aw.triggerMenu(QStringLiteral("Extern/Externe Programme konfigurieren"));
     EXPECT_TRUE(steps.empty());
-    EXPECT_EQ(aw.dialogs().texts(), (QStringList{QStringLiteral("Bitte geben sie einen Titel ein!"),
+    QStringList messages;
+    for (const auto &box : aw.dialogs().shown())
+        if (box.kind == ScriptedDialogs::Shown::Message)
+            messages.append(box.text);
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Bitte geben sie einen Titel ein!"),
                                                  QStringLiteral("Bitte geben sie einen Dateinamen an!"),
                                                  QStringLiteral("Ein Programm mit diesem Titel gibt es bereits!")}));
     EXPECT_EQ(shownWhileEditing, QStringList{QStringLiteral("Eins <wird bearbeitet>")});
@@ -290,6 +309,11 @@ TEST(PluginsMenu, LoadsRunsAndDescribesPlugins)
             EXPECT_EQ(field(u"Dateiname:"), ownFile);
             EXPECT_TRUE(d.infoButton()->isEnabled());
             EXPECT_FALSE(d.uninstallButton()->isEnabled());
+            const QString about = root + QStringLiteral("/about.txt");
+            qputenv("TL_ABOUT_FILE", about.toUtf8());
+            d.infoButton()->click();
+            qunsetenv("TL_ABOUT_FILE");
+            EXPECT_EQ(TestEnv::readFile(about), "about");
             d.tabs()->setCurrentIndex(1);
             EXPECT_EQ(d.nameLabel()->text(), QStringLiteral("Webweber 1.2"));
             EXPECT_EQ(d.secondCaption()->text(), QStringLiteral("Lizenz:"));
