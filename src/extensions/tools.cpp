@@ -150,6 +150,14 @@ quint16 KeyToToolShortCut(QKeyCombination combination)
     return value;
 }
 
+bool UsableToolKey(QKeyCombination key)
+{
+    if (KeyToToolShortCut(key) == 0)
+        return false;
+    const bool functionKey = key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F24;
+    return functionKey || (key.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 ToolMacros ToolMacrosOf(const EditorBuffer *buffer, const QString &fileName,
                         const QString &projectFolder)
 {

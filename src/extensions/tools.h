@@ -35,6 +35,10 @@ QString UnquoteToolValue(const QString &value);
 QKeyCombination ToolShortCutToKey(quint16 shortCut);
 quint16 KeyToToolShortCut(QKeyCombination key);
 
+// Whether the add dialog takes this key: storable, and not one that types or
+// edits text (Ctrl or Alt, or a function key).
+bool UsableToolKey(QKeyCombination key);
+
 // The values of the parameter macros at the moment a tool runs.
 struct ToolMacros {
     QString fileName;    // empty for an untitled document

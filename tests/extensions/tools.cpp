@@ -120,6 +120,23 @@ TEST(ToolShortCut, StoredValueAndKeyConvert)
     EXPECT_EQ(KeyToToolShortCut(QKeyCombination(Qt::MetaModifier, Qt::Key_A)), 0) << "no bit for Meta";
     EXPECT_EQ(KeyToToolShortCut(QKeyCombination(Qt::ControlModifier, Qt::Key_Launch0)), 0);
     EXPECT_EQ(ToolShortCutToKey(0x40FF), QKeyCombination()) << "unknown virtual key";
+
+    // The dialog takes only keys that do not type or edit text.
+    const struct {
+        QKeyCombination key;
+        bool usable;
+    } usable[] = {
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_T), true},
+        {QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Adiaeresis), true},
+        {QKeyCombination(Qt::Key_F7), true},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F7), true},
+        {QKeyCombination(Qt::Key_A), false},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_A), false},
+        {QKeyCombination(Qt::Key_Delete), false},
+        {QKeyCombination(Qt::MetaModifier | Qt::ControlModifier, Qt::Key_A), false},
+    };
+    for (const auto &u : usable)
+        EXPECT_EQ(UsableToolKey(u.key), u.usable) << std::hex << u.key.toCombined();
 }
 
 TEST(ToolParams, SplitThenExpandInOnePass)

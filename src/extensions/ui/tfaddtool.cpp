@@ -170,8 +170,9 @@ void Tfaddtool::tryAccept()
         return;
     }
     const QKeySequence keys = m_key->keySequence();
-    if (!keys.isEmpty() && (keys.count() > 1 || KeyToToolShortCut(keys[0]) == 0)) {
-        inform(u"Diese Tastenkombination kann nicht verwendet werden!");
+    if (!keys.isEmpty() && (keys.count() > 1 || !UsableToolKey(keys[0]))) {
+        inform(u"Diese Tastenkombination kann nicht verwendet werden! Bitte wählen sie eine "
+               u"Kombination mit Strg oder Alt oder eine Funktionstaste.");
         return;
     }
     accept();

@@ -174,6 +174,8 @@ TEST(ExternMenu, ConfigurationDialogEditsSavesAndRebuilds)
             steps.push_back(fill(title, file));
             d.addTool();
         }
+        steps.push_back(fill("Neu", "/bin/x", QKeySequence(QStringLiteral("A"))));
+        d.addTool();
         steps.push_back([](Tfaddtool &a) {
             EXPECT_FALSE(a.separatorToggle()->isChecked()) << "up on every show";
             a.titleEdit()->setText(QStringLiteral("Zwei"));
@@ -226,7 +228,10 @@ TEST(ExternMenu, ConfigurationDialogEditsSavesAndRebuilds)
             messages.append(box.text);
     EXPECT_EQ(messages, (QStringList{QStringLiteral("Bitte geben sie einen Titel ein!"),
                                                  QStringLiteral("Bitte geben sie einen Dateinamen an!"),
-                                                 QStringLiteral("Ein Programm mit diesem Titel gibt es bereits!")}));
+                                                 QStringLiteral("Ein Programm mit diesem Titel gibt es bereits!"),
+                                                 QStringLiteral("Diese Tastenkombination kann nicht verwendet werden! Bitte "
+                                                                "wählen sie eine Kombination mit Strg oder Alt oder eine "
+                                                                "Funktionstaste.")}));
     EXPECT_EQ(shownWhileEditing, QStringList{QStringLiteral("Eins <wird bearbeitet>")});
 
     const QList<TTLTool> want = {
