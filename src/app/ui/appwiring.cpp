@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "common/config.h"
+#include "app/ui/extensionswiring.h"
 #include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
 #include "common/dialogs.h"
@@ -119,6 +120,7 @@ AppWiring::AppWiring(Tfmain &window)
     wirePreferences();
     wireFilesPane();
     wireColoursAndInfo();
+    m_extensions = new ExtensionsWiring(window, *this);
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {

@@ -58,4 +58,9 @@ private:
 
 public:
     TFileManagerPane *fileManager() const { return m_fileManager; }
+    // Outside programs and plugins.
+    class ExtensionsWiring &extensions() const { return *m_extensions; }
+
+private:
+    ExtensionsWiring *m_extensions = nullptr;
 };
