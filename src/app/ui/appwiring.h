@@ -47,6 +47,8 @@ private:
     void wireProjectWork();
     void wirePreferences();
     void wireFilesPane();
+    // Browsers, the internal preview and the HTML reference.
+    void wirePreview();
 
     std::shared_ptr<AutoCorrector> m_autoCorrect;
     std::shared_ptr<QList<TCodeTemplate>> m_codeTemplates;
@@ -56,4 +58,10 @@ private:
 
 public:
     TFileManagerPane *fileManager() const { return m_fileManager; }
+    class InternalPreview *internalPreview() const { return m_preview; }
+    // Runs the HTML reference window instead of exec() (tests).
+    std::function<void(class Tftagonlinehelp &)> referenceDialog;
+
+private:
+    InternalPreview *m_preview = nullptr;
 };

@@ -294,7 +294,8 @@ void Tfmain::FormDestroy()
     saveStored();
     SaveToolbarPositions();
     WriteSearchOptions();
-    EmptyPreviewFolder(m_programFolder + QStringLiteral("../preview/"));
+    if (shutdownHooks.emptyPreviewFolder)
+        shutdownHooks.emptyPreviewFolder();
     WriteFMMask();
     if (shutdownHooks.shutdownFileManager)
         shutdownHooks.shutdownFileManager();
