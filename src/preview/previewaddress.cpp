@@ -50,7 +50,8 @@ QString decodeEscapes(const QString &text, bool plusIsBlank)
 QString NormalizeAddress(const QString &text)
 {
     QString address = text;
-    if (address.size() > 2) {
+    // The browser's own blank page is no web address.
+    if (address.size() > 2 && !address.startsWith(QStringLiteral("about:"))) {
         const bool hasScheme = address.contains(QStringLiteral("://"));
         if (!hasScheme && (address.at(1) == u':' || address.startsWith(u'/')))
             address.prepend(QStringLiteral("file://"));

@@ -10,7 +10,7 @@
 // The plain rules behind the preview's address box and size menu.
 
 // A drive path ("C:...") or an absolute path becomes a "file://" address, any
-// other text without "://" an "http://" address; then "%xx" escapes are decoded
+// other text without "://" (but "about:") an "http://" address; then "%xx" escapes are decoded
 // (bytes that form UTF-8 are read as UTF-8, others as Latin-1; "%00" and broken
 // escapes are dropped) and, outside file addresses, "+" becomes a blank.
 QString NormalizeAddress(const QString &text);

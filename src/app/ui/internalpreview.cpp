@@ -49,6 +49,11 @@ InternalPreview::InternalPreview(Tfmain &window)
 
 InternalPreview::~InternalPreview() = default;
 
+Tfinternviewwindow *InternalPreview::previewWindow() const
+{
+    return m_window;
+}
+
 void InternalPreview::CreateInternalBrowsers()
 {
     m_ieAvailable = AppConfig.UseIEPreview && m_pane->createBrowser(PreviewSurface::IE);

@@ -37,7 +37,7 @@ public:
     bool ieAvailable() const { return m_ieAvailable; }
     bool mozillaAvailable() const { return m_mozillaAvailable; }
     PreviewSurface *pane() const { return m_pane; }
-    Tfinternviewwindow *previewWindow() const { return m_window; }
+    Tfinternviewwindow *previewWindow() const;
 
 private:
     // The address of the active document: its file, or its preview file.
