@@ -85,7 +85,9 @@ PreviewSurface::PreviewSurface(bool sizesWindow, QWidget *parent)
     m_address->setObjectName(QStringLiteral("cbaddress"));
     m_address->setEditable(true);
     m_address->setInsertPolicy(QComboBox::NoInsert);
+    // The box takes the row's width that the buttons leave.
     m_address->setMinimumWidth(120);
+    m_address->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_address->lineEdit()->installEventFilter(new EnterFilter(this, [this] { goToAddressBoxText(); }));
     connect(m_address, &QComboBox::activated, this, [this](int index) {
         m_address->setEditText(m_address->itemText(index));
@@ -271,10 +273,4 @@ void PreviewSurface::BrowserSizerItemExecute(const SizeMenuItem &item)
     }
     m_scroll->setWidgetResizable(false);
     m_holder->setFixedSize(*size);
-}
-
-void PreviewSurface::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_address->setFixedWidth(qMax(120, width() - 212));
 }

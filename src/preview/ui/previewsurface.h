@@ -56,9 +56,6 @@ public:
     std::function<void(const LoadAddressAction &)> loadInEditor;
     std::function<void(int role, const QString &title)> titleChanged;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void hookBrowser(Role role);
     void goToAddressBoxText();

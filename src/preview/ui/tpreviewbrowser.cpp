@@ -60,10 +60,7 @@ void TPreviewBrowser::navigateToFile(const QString &path)
 
 void TPreviewBrowser::navigate(const QString &address)
 {
-    if (address.startsWith(QStringLiteral("file://")))
-        setUrl(QUrl::fromLocalFile(address.mid(7)));
-    else
-        setUrl(QUrl::fromUserInput(address));
+    setUrl(QUrl::fromUserInput(address));
 }
 
 void TPreviewBrowser::scrollPosition(const std::function<void(int)> &answer)

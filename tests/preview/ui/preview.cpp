@@ -16,7 +16,10 @@
 #include "testenv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -151,7 +154,7 @@ TEST(InternalPreviewPane, SavesANamedDocumentOrPreviewsThroughThePreviewFile)
                          + QStringLiteral(".html");
     EXPECT_EQ(TestEnv::readFile(file), QByteArray("<p>eins</p>\r\n<p>zwei</p>"));
     EXPECT_FALSE(sheet->HasDiskFile);
-    EXPECT_TRUE(WrittenPreviewFiles().contains(QFileInfo(file).absoluteFilePath()));
+    EXPECT_TRUE(WrittenPreviewFiles().contains(QDir::cleanPath(file)));
     w.triggerMenu(QStringLiteral("Ansicht/Interne IExplorer Vorschau"));
 
     // Named and modified: saved first while PreviewSave is on, left alone when off.
@@ -240,7 +243,9 @@ TEST(InternalPreviewPane, UserSizesFromTheSettings)
 
 TEST(InternalPreviewPane, WithoutBrowsersTheCommandsAreOffAndTheWindowSaysSo)
 {
-    AssembledWindow w({.prepareRegistry = preventBrowsers});
+    AssembledWindow::Options options;
+    options.prepareRegistry = preventBrowsers;
+    AssembledWindow w(options);
     EXPECT_FALSE(w.menuAction(QStringLiteral("Ansicht/Interne IExplorer Vorschau"))->isEnabled());
     EXPECT_FALSE(w.menuAction(QStringLiteral("Ansicht/Interne Mozilla Vorschau"))->isEnabled());
     w.triggerMenu(QStringLiteral("Ansicht/Interne Vorschau in Fenster"));
@@ -282,6 +287,7 @@ TEST(InternalPreviewWindow, ShowsTheDocumentSwitchesAndRefreshesOnSaveKeepingThe
     int y = -1;
     QTRY_VERIFY_WITH_TIMEOUT((ie->scrollPosition([&](int v) { y = v; }), y >= 590), 10000);
     QSignalSpy reloaded(ie, &QWebEngineView::loadFinished);
+    w.focusEditor();
     w.editor()->setCursorPosition(0, 0);
     w.type(QStringLiteral("<!-- neu -->"));
     w.pressKey(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
