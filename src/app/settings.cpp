@@ -37,7 +37,6 @@ const AppRow kAppRows[] = {
     APP(StandardFileFormat), APP(PreviewSave), APP(UseIEPreview), APP(UseMozillaPreview),
     APP(LocalHost), APP(UserPreviewSizes), APP(XHTMLMode), APP(AutoDetectXHTMLFiles),
     APP(TidyPath),
-    APP(HTMLReferenceURL),
 };
 #undef APP
 

@@ -103,8 +103,6 @@ struct TTLAppConfiguration {
     bool XHTMLMode = false;
     bool AutoDetectXHTMLFiles = true;
     QString TidyPath;
-    // The online HTML reference; "/html/referenz/elemente.htm#tag" is appended.
-    QString HTMLReferenceURL = QStringLiteral("https://de.selfhtml.org");
     QString FMMask = QStringLiteral("*.*");
 
     TTLAppConfiguration();

@@ -2,6 +2,8 @@
 // the main window.
 #include "app/ui/appwiring.h"
 
+#include "app/settings.h"
+#include "platform/registrystore.h"
 #include "app/ui/internalpreview.h"
 #include "app/ui/tfmain.h"
 #include "authoring/htmldatabase.h"
@@ -45,7 +47,6 @@ void AppWiring::wirePreview()
 
     w.startupHooks.settings.detectInstalledBrowsers = [] { DetectInstalledBrowsers(); };
     w.startupHooks.createBrowsers = [preview] { preview->CreateInternalBrowsers(); };
-    w.shutdownHooks.emptyPreviewFolder = [] { RemoveWrittenPreviewFiles(); };
     auto previousApplied = w.settingsApplied;
     w.settingsApplied = [previousApplied, preview] {
         if (previousApplied)
@@ -98,6 +99,13 @@ void AppWiring::wirePreview()
                 RunBrowserLaunch(launch);
             });
         };
+        // The online reference's base is a setting of its own, read when it is used.
+        dlg.onlineReferenceBase = RegistryStore::instance()
+                                      .readString(Hive::CurrentUser, settingsKey(QStringLiteral("Configuration")),
+                                                  QStringLiteral("HTMLReferenceURL"))
+                                      .value_or(QString());
+        if (dlg.onlineReferenceBase.isEmpty())
+            dlg.onlineReferenceBase = QStringLiteral("https://de.selfhtml.org");
         if (!name.isEmpty())
             dlg.ShowTagPage(name);
         if (referenceDialog)

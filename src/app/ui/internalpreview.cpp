@@ -25,11 +25,21 @@
 
 #include <memory>
 
+namespace {
+
+// The place of the preview beside the editor tabs.
+QWidget *panelOf(Tfmain &window)
+{
+    return window.findChild<QWidget *>(QStringLiteral("pbrowser"));
+}
+
+} // namespace
+
 InternalPreview::InternalPreview(Tfmain &window)
     : QObject(&window)
     , m_main(window)
 {
-    QWidget *panel = window.browserPanel();
+    QWidget *panel = panelOf(window);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pane = new PreviewSurface(false, panel);
@@ -47,7 +57,12 @@ InternalPreview::InternalPreview(Tfmain &window)
     m_pane->loadInEditor = [this](const LoadAddressAction &a) { loadInEditor(a); };
 }
 
-InternalPreview::~InternalPreview() = default;
+// The preview lives as long as the main window: its end is the program's end,
+// and the preview files written meanwhile go with it.
+InternalPreview::~InternalPreview()
+{
+    RemoveWrittenPreviewFiles();
+}
 
 Tfinternviewwindow *InternalPreview::previewWindow() const
 {
@@ -153,7 +168,7 @@ void InternalPreview::SwitchPreviewPane(int mode)
     if (mode == 0) {
         m_mode = 0;
         m_pane->setActive(-1);
-        m_main.browserPanel()->hide();
+        panelOf(m_main)->hide();
         m_main.editorTabs()->show();
         if (QsciScintilla *e = m_main.activeEditor())
             e->setFocus(Qt::OtherFocusReason);
@@ -161,7 +176,7 @@ void InternalPreview::SwitchPreviewPane(int mode)
         return;
     }
     m_pane->setActive(mode == 1 ? PreviewSurface::Mozilla : PreviewSurface::IE);
-    m_main.browserPanel()->show();
+    panelOf(m_main)->show();
     m_main.editorTabs()->hide();
     m_mode = mode;
     m_pane->current()->setFocus(Qt::OtherFocusReason);

@@ -65,8 +65,6 @@ public:
     QTreeWidget *searchList() const { return m_lwSearch; }
     QTreeWidget *syntaxList() const { return m_lwSyntaxCheck; }
     QWidget *statusPane() const { return m_pstatus; }
-    // The place of the internal preview, beside the editor tabs.
-    QWidget *browserPanel() const { return m_pbrowser; }
 
     void UpdateTitle(const QString &text = {});
     void ActiveEditorStatusChange(unsigned flags);
@@ -136,8 +134,6 @@ public:
         std::function<void()> closeProject;
         std::function<void()> unloadPlugins;
         std::function<void()> shutdownFileManager;
-        // Removes the preview files this run wrote.
-        std::function<void()> emptyPreviewFolder;
     } shutdownHooks;
     // Opens files through the general open route.
     std::function<void(const QStringList &)> openFilesHook;

@@ -294,8 +294,6 @@ void Tfmain::FormDestroy()
     saveStored();
     SaveToolbarPositions();
     WriteSearchOptions();
-    if (shutdownHooks.emptyPreviewFolder)
-        shutdownHooks.emptyPreviewFolder();
     WriteFMMask();
     if (shutdownHooks.shutdownFileManager)
         shutdownHooks.shutdownFileManager();

@@ -115,5 +115,5 @@ void Tftagonlinehelp::showMoreInformation()
     if (!openExternal)
         return;
     const QString local = LocalDocumentationAddress(AppConfig.HTMLDocumentation, m_current);
-    openExternal(!local.isEmpty() ? local : OnlineReferenceAddress(AppConfig.HTMLReferenceURL, m_current));
+    openExternal(!local.isEmpty() ? local : OnlineReferenceAddress(onlineReferenceBase, m_current));
 }

@@ -36,6 +36,8 @@ public:
     QAction *tbhome = nullptr;
     QAction *tbmore = nullptr;
 
+    // The online reference's base address (the setting "HTMLReferenceURL").
+    QString onlineReferenceBase;
     // Opens an outside address with the desktop's browser (set by the program).
     std::function<void(const QString &address)> openExternal;
 

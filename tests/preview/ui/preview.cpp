@@ -79,6 +79,11 @@ bool waitLoaded(QSignalSpy &spy)
     return spy.count() > 0 || spy.wait(20000);
 }
 
+QWidget *panel(AssembledWindow &w)
+{
+    return w.window().findChild<QWidget *>(QStringLiteral("pbrowser"));
+}
+
 InternalPreview &previewOf(AssembledWindow &w)
 {
     return *w.wiring().internalPreview();
@@ -107,7 +112,7 @@ TEST(InternalPreviewPane, TogglesInPlaceOfTheEditorWithEditingCommandsOff)
     w.pressKey(Qt::Key_F9);
     EXPECT_EQ(p.PreviewMode(), 2);
     EXPECT_FALSE(w.window().editorTabs()->isVisible());
-    EXPECT_TRUE(w.window().browserPanel()->isVisible());
+    EXPECT_TRUE(panel(w)->isVisible());
     for (const char *menu : {"Bearbeiten", "Einfügen", "Format", "Elemente", "Palette"}) {
         QAction *m = w.menuAction(QString::fromUtf8(menu));
         ASSERT_TRUE(m) << menu;
@@ -129,7 +134,7 @@ TEST(InternalPreviewPane, TogglesInPlaceOfTheEditorWithEditingCommandsOff)
     w.pressKey(Qt::Key_F10);
     EXPECT_EQ(p.PreviewMode(), 0);
     EXPECT_TRUE(w.window().editorTabs()->isVisible());
-    EXPECT_FALSE(w.window().browserPanel()->isVisible());
+    EXPECT_FALSE(panel(w)->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), w.editor());
     for (const char *menu : {"Bearbeiten", "Einfügen", "Format", "Elemente", "Palette"})
         EXPECT_TRUE(w.menuAction(QString::fromUtf8(menu))->isEnabled()) << menu;
@@ -393,7 +398,8 @@ TEST(HtmlReference, PageOfTheTagAtTheCaretLinksAndOutsideAddresses)
     }
 
     // Links: a bare tag name, a page of a listed tag, and an outside address.
-    AppConfig.HTMLReferenceURL = QStringLiteral("https://ref.example");
+    RegistryStore::instance().writeString(Hive::CurrentUser, settingsKey(QStringLiteral("Configuration")),
+                                          QStringLiteral("HTMLReferenceURL"), QStringLiteral("https://ref.example"));
     w.setText(QStringLiteral("<img>"));
     w.editor()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 3);
     inspect = [&](Tftagonlinehelp &dlg) {
