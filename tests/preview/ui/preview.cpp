@@ -138,7 +138,9 @@ TEST(InternalPreviewPane, TogglesInPlaceOfTheEditorWithEditingCommandsOff)
     EXPECT_EQ(QApplication::focusWidget(), w.editor());
     for (const char *menu : {"Bearbeiten", "Einfügen", "Format", "Elemente", "Palette"})
         EXPECT_TRUE(w.menuAction(QString::fromUtf8(menu))->isEnabled()) << menu;
-    EXPECT_TRUE(w.menuAction(QStringLiteral("Format/Fett"))->isEnabled());
+    // The editing keys work again.
+    w.pressKey(QKeyCombination(Qt::ControlModifier, Qt::Key_B));
+    EXPECT_TRUE(w.text().contains(QStringLiteral("<b></b>"))) << w.text().toStdString();
 
     // Twice the IE command: back to the editor, focus in it.
     w.triggerMenu(QStringLiteral("Ansicht/Interne IExplorer Vorschau"));
