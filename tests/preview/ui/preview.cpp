@@ -258,6 +258,11 @@ TEST(InternalPreviewPane, WithoutBrowsersTheCommandsAreOffAndTheWindowSaysSo)
     w.triggerMenu(QStringLiteral("Ansicht/Interne Vorschau in Fenster"));
     EXPECT_EQ(w.dialogs().lastText(),
               QStringLiteral("Es stehen keine Browser für die interne Vorschau zur Verfügung!"));
+    const QString help = TestEnv::freshFolder(QStringLiteral("help")) + QStringLiteral("/a.html");
+    TestEnv::writeFile(help, "<html></html>");
+    w.window().ShowHelpPage(help);
+    EXPECT_EQ(w.dialogs().lastText(), QStringLiteral("Diese Funktion kann nicht aufgerufen werden, da "
+                                                     "die interne Vorschau nicht zur Verfügung steht!"));
     // The rest of the program works.
     w.type(QStringLiteral("abc"));
     EXPECT_EQ(w.text(), QStringLiteral("abc"));
