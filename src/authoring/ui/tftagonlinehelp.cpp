@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -37,6 +38,10 @@ Tftagonlinehelp::Tftagonlinehelp(const QString &referenceFolder, const QStringLi
     bar->addSeparator();
     tbmore = bar->addAction(style()->standardIcon(QStyle::SP_MessageBoxInformation),
                             QStringLiteral("Weitere Informationen in SelfHTML"));
+    // Back and forward show their captions as tips, so the row fits the window.
+    for (QAction *a : {tbback, tbforward})
+        if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     layout->addWidget(bar);
 
     lbtags = new QComboBox(this);
