@@ -121,6 +121,7 @@ AppWiring::AppWiring(Tfmain &window)
     wireFilesPane();
     wireColoursAndInfo();
     m_extensions = new ExtensionsWiring(window, *this);
+    wirePreview();
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {
