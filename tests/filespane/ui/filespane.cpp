@@ -96,6 +96,7 @@ protected:
         // The favourites of the test's own world, not those of the built tree.
         pane->favoritesFile = TestEnv::freshFolder(QStringLiteral("favorites")) + QStringLiteral("/fmfavorites.tld");
         pane->loadFavorites();
+        w->dialogs().clear(); // the first-run questions
     }
     void TearDown() override
     {
@@ -164,9 +165,9 @@ TEST_F(FilesPane, DoubleClickInsertsPictureOrLinkByTheSetting)
     EXPECT_TRUE(w->editor()->hasFocus());
 
     AppConfig.FMDblClickAction = 0; // "Datei laden"
-    doubleClick(QStringLiteral("logo.gif"));
+    doubleClick(QStringLiteral("page.HTM"));
     ASSERT_NE(w->window().documents().ActiveSheet(), nullptr);
-    EXPECT_EQ(w->window().documents().ActiveSheet()->FileName, folder + QStringLiteral("/logo.gif"));
+    EXPECT_EQ(w->window().documents().ActiveSheet()->FileName, folder + QStringLiteral("/page.HTM"));
 }
 
 TEST_F(FilesPane, ContextMenuInsertsRawTextAndNames)
@@ -493,7 +494,7 @@ TEST_F(FilesPane, RenameInPlaceRenamesOrSaysWhyNot)
     renameIn(pane->fileView(), pane->listMenu(), "miFMRename", QStringLiteral("main.css"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/main.css")));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
-    EXPECT_TRUE(w->dialogs().shown().isEmpty());
+    EXPECT_TRUE(w->dialogs().shown().isEmpty()) << w->dialogs().texts().join(u'|').toStdString();
 
     // A taken name never replaces the other file, and the user is told.
     TestEnv::writeFile(folder + QStringLiteral("/logo.gif"), "logo");
@@ -540,7 +541,7 @@ TEST_F(FilesPane, PropertiesShowSizeTimesAndRights)
     item(pane->treeMenu(), "miFMTreeProperties")->trigger();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(Tffileproperties::sizeText(1023), QStringLiteral("1.023 Bytes"));
-    EXPECT_TRUE(Tffileproperties::sizeText(2048).endsWith(u"KB (2.048 Bytes)"));
+    EXPECT_EQ(Tffileproperties::sizeText(2048), QStringLiteral("2,0 kB (2.048 Bytes)"));
 }
 
 TEST_F(FilesPane, TerminalStartsInTheFolderWithNoCommand)
@@ -561,7 +562,7 @@ TEST_F(FilesPane, TerminalStartsInTheFolderWithNoCommand)
     EXPECT_EQ(TestEnv::readFile(log), (QFileInfo(odd).canonicalFilePath() + u"\n0\n").toUtf8());
     EXPECT_FALSE(QFileInfo::exists(odd + QStringLiteral("/x")));
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/x")));
-    EXPECT_TRUE(w->dialogs().shown().isEmpty());
+    EXPECT_TRUE(w->dialogs().shown().isEmpty()) << w->dialogs().texts().join(u'|').toStdString();
 
     qputenv("PATH", QFile::encodeName(TestEnv::freshFolder(QStringLiteral("emptybin"))));
     item(pane->treeMenu(), "miFMTreeTerminal")->trigger();
