@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -71,6 +72,21 @@ public:
             return QStringLiteral("Ordner");
         const QString ext = info.suffix();
         return ext.isEmpty() ? QStringLiteral("Datei") : ext.toUpper() + QStringLiteral("-Datei");
+    }
+};
+
+// With uniform item sizes the list measures its first item only; in the list
+// styles every cell is as wide as the grid, so no name is cut to the width of
+// the first one.
+class FileCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize cell;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return cell.isValid() ? cell : QStyledItemDelegate::sizeHint(option, index);
     }
 };
 
@@ -139,6 +155,7 @@ TFileManagerPane::TFileManagerPane(QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new FileCellDelegate(m_list));
     m_list->setLayoutMode(QListView::Batched);
     m_details = new QTreeView(this);
     m_details->setObjectName(QStringLiteral("FileDetailsView"));
@@ -562,6 +579,11 @@ void TFileManagerPane::setViewStyle(int style)
         return;
     }
     m_views->setCurrentWidget(m_list);
+    auto *cells = static_cast<FileCellDelegate *>(m_list->itemDelegate());
+    cells->cell = m_viewStyle == 1 || m_viewStyle == 2 ? QSize(166, 20) : QSize();
+    // The measured size of the first item is kept until the option changes.
+    m_list->setUniformItemSizes(false);
+    m_list->setUniformItemSizes(true);
     switch (m_viewStyle) {
     case 0:
         m_list->setViewMode(QListView::IconMode);

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTimer>
 
 FolderTree::FolderTree(bool checkable, QDir::Filters filters, QWidget *parent)
     : QTreeView(parent)
@@ -19,15 +20,7 @@ FolderTree::FolderTree(bool checkable, QDir::Filters filters, QWidget *parent)
     header()->hide();
 
     // Rows appear only once the reader thread has listed their folder.
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString &dir) {
-        if (m_scrollTarget.isEmpty() || !m_model)
-            return;
-        const QModelIndex index = m_model->index(m_scrollTarget);
-        if (index.isValid())
-            scrollTo(index);
-        if (dir == m_scrollTarget || dir == QFileInfo(m_scrollTarget).absolutePath())
-            m_scrollTarget.clear();
-    });
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { scrollToTarget(); });
 }
 
 void FolderTree::setRootFolder(const QString &folder)
@@ -53,6 +46,35 @@ QString FolderTree::currentFolder() const
     if (m_model && index.isValid())
         return m_model->filePath(index);
     return m_root;
+}
+
+void FolderTree::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    QTimer::singleShot(0, this, [this] { scrollToTarget(); });
+}
+
+void FolderTree::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    scrollToTarget();
+}
+
+void FolderTree::scrollToTarget()
+{
+    // The target stays pending until its row is in view: while the tree is
+    // hidden or the folders above it are still being read, it cannot be.
+    if (m_scrollTarget.isEmpty() || !m_model || !isVisible())
+        return;
+    const QModelIndex index = m_model->index(m_scrollTarget);
+    if (!index.isValid()) {
+        m_scrollTarget.clear();
+        return;
+    }
+    scrollTo(index);
+    const QRect row = visualRect(index);
+    if (row.isValid() && viewport()->rect().contains(row.center()))
+        m_scrollTarget.clear();
 }
 
 bool FolderTree::browseTo(const QString &folder)

@@ -26,7 +26,13 @@ public:
     // read. False when it does not exist; the tree then stays where it is.
     bool browseTo(const QString &folder);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void scrollToTarget();
+
     QPointer<CheckableFolderModel> m_model;
     QString m_root;
     QString m_scrollTarget;
