@@ -424,6 +424,7 @@ TEST_F(FilesPane, ObjectGalleryCreatesStandardProjectAndUserObjects)
 
     whenOpen<Tfobjects>([](Tfobjects *d) {
         EXPECT_EQ(d->pages()->tabText(1), QStringLiteral("Projekt: Site"));
+        EXPECT_EQ(d->description()->text(), QString()); // descriptions belong to the user's objects
         EXPECT_EQ(d->projectList()->item(0)->text(), QStringLiteral("page"));
         EXPECT_EQ(d->projectList()->item(1)->text(), QStringLiteral("style"));
         d->standardList()->setCurrentRow(6); // "XML Gerüst"
