@@ -144,9 +144,9 @@ TFileManagerPane::TFileManagerPane(QWidget *parent)
     // A renamed folder that the list shows (or lies in) is listed under its new name.
     connect(m_treeModel, &QFileSystemModel::fileRenamed, this,
             [this](const QString &parent, const QString &oldName, const QString &newName) {
-                const QString oldPath = parent + u'/' + oldName;
+                const QString oldPath = QDir(parent).filePath(oldName);
                 if (m_listFolder == oldPath || m_listFolder.startsWith(oldPath + u'/'))
-                    showFolderInList(parent + u'/' + newName + m_listFolder.mid(oldPath.size()));
+                    showFolderInList(QDir(parent).filePath(newName) + m_listFolder.mid(oldPath.size()));
             });
 
     m_list = new QListView(this);
