@@ -230,6 +230,7 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
             readSpecification(text.mid(marker + kStart.size(), close - marker - kStart.size()));
         pos = close + kClose.size();
 
+        const qsizetype startOfBlock = out.size();
         out += kStart + u'"' + spec.name;
         for (const QString &p : spec.params)
             out += u'|' + p;
@@ -239,6 +240,7 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
         out += kClose;
 
         QString content;
+        bool refused = false;
         if (!conditionsHold(spec.conditions)) {
             content = kIncludeConditionFalse;
         } else {
@@ -248,6 +250,7 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
                 run.unresolved << spec.name;
                 run.notes << QStringLiteral("Include \"%1\" wurde nicht gefunden.").arg(spec.name);
             } else if (!mayRead(path, run)) {
+                refused = true;
                 run.unresolved << spec.name;
                 run.notes << QStringLiteral("Include \"%1\" liegt außerhalb des Projekts und wurde "
                                             "übersprungen.").arg(path);
@@ -258,6 +261,15 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
                     run.notes << QStringLiteral("Include \"%1\" konnte nicht gelesen werden.")
                                      .arg(path);
                 }
+            }
+            if (refused) {
+                // A skipped include keeps its block as it stands, content and all.
+                out.truncate(startOfBlock);
+                qsizetype behind = 0;
+                const qsizetype stop = findEnd(text, pos, spec.name, &behind) >= 0 ? behind : pos;
+                out += QStringView(text).mid(marker, stop - marker);
+                pos = stop;
+                continue;
             }
             if (included.isNull()) {
                 content = kIncludeNotLoaded;
