@@ -122,7 +122,19 @@ TEST(SearchFiles, OpenTextWinsAndCancelStops)
     EXPECT_EQ(hitFiles[1], open);
     EXPECT_FALSE(hitFiles.contains(dir + u"/bin.html"_qs));
 
-    cancel = true;
+    // Cancelled while the first rows arrive: the search ends there, and what
+    // it returns is what was reported.
+    hitFiles.clear();
+    progress.hits = [&](const QList<FileHit> &h) {
+        for (const FileHit &x : h)
+            hitFiles << x.file;
+        cancel = true;
+    };
+    const int partial = SearchFiles(files, opts(u"treffer"_qs), {}, progress, cancel);
+    EXPECT_GT(partial, 0);
+    EXPECT_LT(partial, 100);
+    EXPECT_EQ(partial, hitFiles.size());
+
     hitFiles.clear();
     EXPECT_EQ(SearchFiles(files, opts(u"treffer"_qs), {}, progress, cancel), 0);
 }

@@ -5,6 +5,7 @@
 #include "documents/editorsheet.h"
 #include "projects/project.h"
 #include "projects/projectcommands.h"
+#include "projects/ui/checkablefoldermodel.h"
 #include "projects/ui/tfinsertinclude.h"
 #include "projects/ui/tfinserttodo.h"
 #include "projects/ui/tfprojectreloadincludes.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -239,6 +241,7 @@ TEST(ProjectWork, ReplaceBackupsMirrorFoldersAndTheBackupIsNotReplaced)
     writeFile(site + QStringLiteral("/a/index.html"), "alt a");
     writeFile(site + QStringLiteral("/b/index.html"), "alt b");
     writeFile(site + QStringLiteral("/Backup/index.html"), "alt vom letzten Mal");
+    writeFile(site + QStringLiteral("/c/tief/index.html"), "alt c");
     onNextModal([site](QDialog &d) {
         auto *dialog = qobject_cast<Tfsearchfiles *>(&d);
         ASSERT_NE(dialog, nullptr);
@@ -246,6 +249,9 @@ TEST(ProjectWork, ReplaceBackupsMirrorFoldersAndTheBackupIsNotReplaced)
         dialog->edirectory->setText(site);
         dialog->folderChanged();
         dialog->ebackup->setText(site + QStringLiteral("/Backup"));
+        // A ticked folder in the tree excludes everything below it.
+        dialog->dirModel->setData(dialog->dirModel->index(site + QStringLiteral("/c")), Qt::Checked,
+                                  Qt::CheckStateRole);
         dialog->cbbackup->setChecked(true);
         dialog->msearchtext->setPlainText(QStringLiteral("alt"));
         dialog->mreplacetext->setPlainText(QStringLiteral("neu"));
@@ -258,6 +264,8 @@ TEST(ProjectWork, ReplaceBackupsMirrorFoldersAndTheBackupIsNotReplaced)
     EXPECT_EQ(readFile(site + QStringLiteral("/Backup/a/index.html")), QByteArray("alt a"));
     EXPECT_EQ(readFile(site + QStringLiteral("/Backup/b/index.html")), QByteArray("alt b"));
     EXPECT_EQ(readFile(site + QStringLiteral("/Backup/index.html")), QByteArray("alt vom letzten Mal"));
+    EXPECT_EQ(readFile(site + QStringLiteral("/c/tief/index.html")), QByteArray("alt c"));
+    EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("/Backup/c/tief/index.html")));
     EXPECT_TRUE(p.w.menuAction(QStringLiteral("Tools/Dateiübergreifendes Ersetzen"))->isEnabled());
 }
 
