@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 Tfprojectreloadincludes::Tfprojectreloadincludes(DocumentList *documents, QWidget *parent)
@@ -53,10 +54,10 @@ Tfprojectreloadincludes::Tfprojectreloadincludes(DocumentList *documents, QWidge
 
 void Tfprojectreloadincludes::bOkClick()
 {
-    QStringList ticked;
+    QSet<QString> ticked;
     for (int i = 0; i < m_files->count(); ++i)
         if (m_files->item(i)->checkState() == Qt::Checked)
-            ticked << m_files->item(i)->text();
+            ticked.insert(m_files->item(i)->text());
 
     BusyCursor busy;
     IncludeRun run = IncludeRunForProject(Project);

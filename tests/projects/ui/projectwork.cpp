@@ -13,6 +13,8 @@
 #include "projects/ui/tftodolist.h"
 #include "testenv.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -154,6 +156,9 @@ TEST(ProjectWork, ReplaceInFilesEditsOpenDocumentsAndWritesOnlyHitFiles)
     EXPECT_EQ(p.w.dialogs().lastText(), QStringLiteral("Ihr Text wurde an 2 Stellen ersetzt."));
     EXPECT_EQ(sheet->editor().text(), QStringLiteral("neu ungespeichert"));
     EXPECT_EQ(readFile(p.path("b.html")), QByteArray("alt und ALT\r\n"));
+    // One undo step takes the whole replacement back.
+    p.w.editor()->undo();
+    EXPECT_EQ(sheet->editor().text(), QStringLiteral("alt ungespeichert"));
     EXPECT_TRUE(readFile(p.path("a.html")).startsWith("<p>neu</p>"));
     EXPECT_EQ(readFile(p.path("head.inc")), headBefore);
 }
