@@ -309,7 +309,7 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
     return out;
 }
 
-bool UpdateIncludesInFile(const QString &path, IncludeRun &run)
+std::optional<QByteArray> ExpandIncludesInFile(const QString &path, IncludeRun &run)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -325,13 +325,26 @@ bool UpdateIncludesInFile(const QString &path, IncludeRun &run)
         throw TLError(QStringLiteral("Das Include \"%1\" konnte nicht aufgelöst werden.")
                           .arg(run.unresolved.first()));
     if (expanded == doc.text)
-        return false;
-    const std::optional<QByteArray> bytes =
+        return std::nullopt;
+    std::optional<QByteArray> bytes =
         EncodeDocument(expanded, doc.format, doc.encoding, doc.hasBom, doc.finalLineBreak);
     if (!bytes)
         throw TLError(QStringLiteral("Ein Zeichen der Includes lässt sich in der Kodierung von "
                                      "\"%1\" nicht speichern.").arg(path));
+    return bytes;
+}
+
+QString IncludeWriteFailure(const QString &path)
+{
+    return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(path);
+}
+
+bool UpdateIncludesInFile(const QString &path, IncludeRun &run)
+{
+    const std::optional<QByteArray> bytes = ExpandIncludesInFile(path, run);
+    if (!bytes)
+        return false;
     if (!SafeWriteFile(path, *bytes))
-        throw TLError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(path));
+        throw TLError(IncludeWriteFailure(path));
     return true;
 }
