@@ -97,7 +97,20 @@ QString readInclude(const QString &path, IncludeRun &run)
 }
 
 // Where the include named `name` lies, or empty when neither place holds it.
-QString locate(const QString &name, const QString &baseFolder, const IncludeRun &run)
+// Pages of one folder name the same includes, so the answer is kept for the run.
+QString locateOnDisk(const QString &name, const QString &baseFolder, const IncludeRun &run);
+QString locate(const QString &name, const QString &baseFolder, IncludeRun &run)
+{
+    const QString key = baseFolder + u'\n' + name;
+    const auto known = run.located.constFind(key);
+    if (known != run.located.constEnd())
+        return *known;
+    const QString path = locateOnDisk(name, baseFolder, run);
+    run.located.insert(key, path);
+    return path;
+}
+
+QString locateOnDisk(const QString &name, const QString &baseFolder, const IncludeRun &run)
 {
     const QString direct = QDir::cleanPath(MakeAbsolutePath(name, baseFolder));
     if (isFile(direct))

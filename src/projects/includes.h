@@ -41,6 +41,8 @@ struct IncludeRun {
     // Texts of include files by absolute path; missing files map to a null string.
     QHash<QString, QString> cache;
     QHash<QString, bool> outsideAnswers;
+    // Where each name was found, by folder and name ("" when nowhere).
+    QHash<QString, QString> located;
     QStringList chain;
 
     bool projectOpen() const { return !projectFolder.isEmpty(); }
