@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "app/startup.h"
 #include "app/ui/appwiring.h"
 #include "app/ui/assembly.h"
@@ -16,6 +17,11 @@
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && qstrcmp(argv[1], "--help") == 0) {
+        QCoreApplication app(argc, argv);
+        QTextStream(stdout) << CommandLineHelp();
+        return 0;
+    }
     // Site builds check pages without a window, a display or the instance lock.
     if (argc > 1 && qstrcmp(argv[1], "--check") == 0) {
         QCoreApplication app(argc, argv);

@@ -4,12 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -194,6 +198,151 @@ bool writeInPlace(const QByteArray &target, const std::function<bool(QIODevice &
 }
 
 } // namespace
+
+namespace {
+
+// The temporary file beside `target`, created with the rights the target has (or
+// a new file would get). -1 with errno set when the folder cannot take it.
+int createTemp(const QByteArray &target, const QByteArray &folder, bool exists,
+               const struct stat &old, QByteArray &tempName)
+{
+    tempName = folder + "/." + QFile::encodeName(QFileInfo(QFile::decodeName(target)).fileName())
+               + ".XXXXXX";
+    const int fd = ::mkstemp(tempName.data());
+    if (fd < 0)
+        return -1;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    if (exists) {
+        // Owner first: a change of owner clears the set-id bits that fchmod restores.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Without privileges the file stays ours; its rights still follow the old one.
+        }
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
+}
+
+} // namespace
+
+SafeWriteBatch::~SafeWriteBatch()
+{
+    for (const Staged &s : std::as_const(m_staged))
+        ::unlink(s.temp.constData());
+}
+
+bool SafeWriteBatch::add(const QString &path, QByteArrayView bytes, QString *error)
+{
+    const QFileInfo info(path);
+    const QString resolved = info.isSymLink() ? info.canonicalFilePath() : path;
+    Staged s;
+    s.path = path;
+    s.target = QFile::encodeName(resolved.isEmpty() ? path : resolved);
+    s.folder = QFile::encodeName(QFileInfo(QFile::decodeName(s.target)).absolutePath());
+    const SafeWriteFault fault = faultFor(s.target);
+
+    struct stat old;
+    const bool exists = ::stat(s.target.constData(), &old) == 0;
+    if (exists && ::access(s.target.constData(), W_OK) != 0) {
+        setError(error, "access", errno);
+        return false;
+    }
+    const int fd = createTemp(s.target, s.folder, exists, old, s.temp);
+    if (fd < 0) {
+        if ((errno == EACCES || errno == EPERM || errno == EROFS) && exists && S_ISREG(old.st_mode))
+            return SafeWriteFile(path, bytes, error);
+        setError(error, "create", errno);
+        return false;
+    }
+    bool ok = true;
+    if (const int rc = writeAll(fd, bytes.data(), bytes.size(), -1, fault); rc != 0) {
+        setError(error, "write", rc);
+        ok = false;
+    }
+    ok = closeDescriptor(fd, ok ? error : nullptr) && ok;
+    if (!ok) {
+        ::unlink(s.temp.constData());
+        return false;
+    }
+    m_staged.append(s);
+    return true;
+}
+
+QList<SafeWriteBatch::Failure> SafeWriteBatch::commit()
+{
+    QList<Failure> failures;
+    QList<Staged> staged;
+    staged.swap(m_staged);
+    if (staged.isEmpty())
+        return failures;
+
+    // One sync per file system instead of one per file.
+    QSet<dev_t> synced;
+    QString syncError;
+    for (const Staged &s : std::as_const(staged)) {
+        const SafeWriteFault fault = faultFor(s.target);
+        if (fault == SafeWriteFault::Flush || fault == SafeWriteFault::Sync) {
+            setError(&syncError, fault == SafeWriteFault::Flush ? "flush" : "sync", EIO);
+            break;
+        }
+        struct stat st;
+        if (::stat(s.temp.constData(), &st) != 0 || synced.contains(st.st_dev))
+            continue;
+        const int fd = ::open(s.temp.constData(), O_RDONLY | O_CLOEXEC);
+        const long rc = fd < 0 ? -1 : ::syscall(SYS_syncfs, fd);
+        const int code = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (rc != 0) {
+            setError(&syncError, "sync", code);
+            break;
+        }
+        synced.insert(st.st_dev);
+    }
+    if (!syncError.isEmpty()) {
+        for (const Staged &s : std::as_const(staged)) {
+            ::unlink(s.temp.constData());
+            failures.append({s.path, syncError});
+        }
+        return failures;
+    }
+
+    // Replacing a file frees the old one's blocks, which some file systems do
+    // while the rename waits (online discard); several at once overlap that.
+    QList<QString> errors(staged.size());
+    std::atomic<qsizetype> next{0};
+    auto work = [&] {
+        for (qsizetype i = next++; i < staged.size(); i = next++) {
+            const Staged &s = staged[i];
+            if (faultFor(s.target) == SafeWriteFault::Rename)
+                setError(&errors[i], "rename", EIO);
+            else if (::rename(s.temp.constData(), s.target.constData()) != 0)
+                setError(&errors[i], "rename", errno);
+            if (!errors[i].isEmpty())
+                ::unlink(s.temp.constData());
+        }
+    };
+    std::vector<std::thread> pool;
+    for (qsizetype t = 1; t < qMin<qsizetype>(8, staged.size()); ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+
+    QSet<QByteArray> folders;
+    for (qsizetype i = 0; i < staged.size(); ++i) {
+        if (errors[i].isEmpty())
+            folders.insert(staged[i].folder);
+        else
+            failures.append({staged[i].path, errors[i]});
+    }
+    for (const QByteArray &folder : std::as_const(folders))
+        syncFolder(folder);
+    return failures;
+}
 
 void SetSafeWriteFaultForTesting(SafeWriteFault fault, const QString &namePart)
 {

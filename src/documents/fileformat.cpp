@@ -165,8 +165,25 @@ TextEncoding DetectEncoding(QByteArrayView bytes, bool *hasBom, std::optional<bo
 
 bool IsBinaryData(QByteArrayView bytes)
 {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return isBinaryByte(static_cast<unsigned char>(c)); });
+    // Eight bytes at a time: only a word holding a control character (a line
+    // break, most of the time) is looked at byte by byte.
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    constexpr quint64 kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (((word - kOnes * 32) & ~word & kHigh) == 0)
+            continue;
+        for (int k = 0; k < 8; ++k)
+            if (isBinaryByte(static_cast<unsigned char>(p[i + k])))
+                return true;
+    }
+    for (; i < n; ++i)
+        if (isBinaryByte(static_cast<unsigned char>(p[i])))
+            return true;
+    return false;
 }
 
 bool IsBinaryFile(const QString &path)

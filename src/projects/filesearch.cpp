@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -95,6 +99,16 @@ bool isAscii(const QString &s)
     return true;
 }
 
+// Without branches, so the compiler runs it over many bytes at once.
+__attribute__((optimize("tree-vectorize"))) void foldAscii(const unsigned char *src,
+                                                           unsigned char *dst, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = src[i];
+        dst[i] = c | (static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0);
+    }
+}
+
 bool containsBytes(const QByteArray &hay, const QByteArray &needle)
 {
     return memmem(hay.constData(), size_t(hay.size()), needle.constData(), size_t(needle.size()))
@@ -173,16 +187,40 @@ bool MayContain(const QByteArray &bytes, const FileSearchOptions &options)
     // ASCII letters fold within ASCII, so a folded copy of the bytes decides.
     thread_local QByteArray folded;
     folded.resize(bytes.size());
-    const char *src = bytes.constData();
-    char *dst = folded.data();
-    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(src[i]);
-        dst[i] = char(c - 'A' < 26u ? c + 32 : c);
-    }
+    foldAscii(reinterpret_cast<const unsigned char *>(bytes.constData()),
+              reinterpret_cast<unsigned char *>(folded.data()), bytes.size());
     return containsBytes(folded, options.text.toLatin1().toLower());
 }
 
 namespace {
+
+// The whole file into `bytes`, whose buffer is reused from file to file.
+bool readWhole(const QString &file, QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    qsizetype size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0;
+    bytes.resize(size + 1);
+    qsizetype done = 0;
+    bool ok = true;
+    while (true) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    return ok;
+}
 
 QList<FileHit> searchOne(const QString &file, const FileSearchOptions &options,
                          const std::optional<QString> &open)
@@ -191,10 +229,9 @@ QList<FileHit> searchOne(const QString &file, const FileSearchOptions &options,
     if (open) {
         raw = *open;
     } else {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
+        thread_local QByteArray bytes;
+        if (!readWhole(file, bytes))
             return {};
-        const QByteArray bytes = f.readAll();
         if (options.excludeBinary && IsBinaryData(bytes))
             return {};
         if (!MayContain(bytes, options))
@@ -217,7 +254,7 @@ int SearchFiles(const QStringList &files, const FileSearchOptions &options,
 {
     // Files are read and searched by two threads in blocks; hits are reported
     // in list order after each block.
-    constexpr qsizetype kBlock = 64;
+    constexpr qsizetype kBlock = 256;
     const unsigned threads = qBound(1u, std::thread::hardware_concurrency(), 4u);
     int total = 0;
     std::vector<std::optional<QString>> open(static_cast<size_t>(kBlock), std::nullopt);

@@ -97,7 +97,20 @@ QString readInclude(const QString &path, IncludeRun &run)
 }
 
 // Where the include named `name` lies, or empty when neither place holds it.
-QString locate(const QString &name, const QString &baseFolder, const IncludeRun &run)
+// Pages of one folder name the same includes, so the answer is kept for the run.
+QString locateOnDisk(const QString &name, const QString &baseFolder, const IncludeRun &run);
+QString locate(const QString &name, const QString &baseFolder, IncludeRun &run)
+{
+    const QString key = baseFolder + u'\n' + name;
+    const auto known = run.located.constFind(key);
+    if (known != run.located.constEnd())
+        return *known;
+    const QString path = locateOnDisk(name, baseFolder, run);
+    run.located.insert(key, path);
+    return path;
+}
+
+QString locateOnDisk(const QString &name, const QString &baseFolder, const IncludeRun &run)
 {
     const QString direct = QDir::cleanPath(MakeAbsolutePath(name, baseFolder));
     if (isFile(direct))
@@ -230,6 +243,7 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
             readSpecification(text.mid(marker + kStart.size(), close - marker - kStart.size()));
         pos = close + kClose.size();
 
+        const qsizetype startOfBlock = out.size();
         out += kStart + u'"' + spec.name;
         for (const QString &p : spec.params)
             out += u'|' + p;
@@ -239,6 +253,7 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
         out += kClose;
 
         QString content;
+        bool refused = false;
         if (!conditionsHold(spec.conditions)) {
             content = kIncludeConditionFalse;
         } else {
@@ -248,6 +263,7 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
                 run.unresolved << spec.name;
                 run.notes << QStringLiteral("Include \"%1\" wurde nicht gefunden.").arg(spec.name);
             } else if (!mayRead(path, run)) {
+                refused = true;
                 run.unresolved << spec.name;
                 run.notes << QStringLiteral("Include \"%1\" liegt außerhalb des Projekts und wurde "
                                             "übersprungen.").arg(path);
@@ -258,6 +274,15 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
                     run.notes << QStringLiteral("Include \"%1\" konnte nicht gelesen werden.")
                                      .arg(path);
                 }
+            }
+            if (refused) {
+                // A skipped include keeps its block as it stands, content and all.
+                out.truncate(startOfBlock);
+                qsizetype behind = 0;
+                const qsizetype stop = findEnd(text, pos, spec.name, &behind) >= 0 ? behind : pos;
+                out += QStringView(text).mid(marker, stop - marker);
+                pos = stop;
+                continue;
             }
             if (included.isNull()) {
                 content = kIncludeNotLoaded;
@@ -297,7 +322,7 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
     return out;
 }
 
-bool UpdateIncludesInFile(const QString &path, IncludeRun &run)
+std::optional<QByteArray> ExpandIncludesInFile(const QString &path, IncludeRun &run)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -313,13 +338,26 @@ bool UpdateIncludesInFile(const QString &path, IncludeRun &run)
         throw TLError(QStringLiteral("Das Include \"%1\" konnte nicht aufgelöst werden.")
                           .arg(run.unresolved.first()));
     if (expanded == doc.text)
-        return false;
-    const std::optional<QByteArray> bytes =
+        return std::nullopt;
+    std::optional<QByteArray> bytes =
         EncodeDocument(expanded, doc.format, doc.encoding, doc.hasBom, doc.finalLineBreak);
     if (!bytes)
         throw TLError(QStringLiteral("Ein Zeichen der Includes lässt sich in der Kodierung von "
                                      "\"%1\" nicht speichern.").arg(path));
+    return bytes;
+}
+
+QString IncludeWriteFailure(const QString &path)
+{
+    return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(path);
+}
+
+bool UpdateIncludesInFile(const QString &path, IncludeRun &run)
+{
+    const std::optional<QByteArray> bytes = ExpandIncludesInFile(path, run);
+    if (!bytes)
+        return false;
     if (!SafeWriteFile(path, *bytes))
-        throw TLError(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(path));
+        throw TLError(IncludeWriteFailure(path));
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The include engine: the blocks between "<!--INC:" and "<!--/INC:" comments are
 // filled with the current text of their include files.
@@ -40,6 +41,8 @@ struct IncludeRun {
     // Texts of include files by absolute path; missing files map to a null string.
     QHash<QString, QString> cache;
     QHash<QString, bool> outsideAnswers;
+    // Where each name was found, by folder and name ("" when nowhere).
+    QHash<QString, QString> located;
     QStringList chain;
 
     bool projectOpen() const { return !projectFolder.isEmpty(); }
@@ -54,6 +57,13 @@ IncludeRun IncludeRunForProject(const struct TTLProject &project);
 // include includes itself or nesting goes deeper than kMaxIncludeDepth.
 QString ExpandIncludes(const QString &text, const QString &pageFolder, const QString &baseFolder,
                        bool nested, IncludeRun &run);
+
+// The new bytes of one page file: read in its own encoding and line ends and
+// expanded; nothing when its text stays as it is. Throws TLError with the reason
+// when the page cannot be read, expanded or encoded.
+std::optional<QByteArray> ExpandIncludesInFile(const QString &path, IncludeRun &run);
+// The message for a page whose new content could not be written.
+QString IncludeWriteFailure(const QString &path);
 
 // Updates one page file on disk: read in its own encoding and line ends, expand,
 // and write through the safe writer only when the text changed. Returns whether

@@ -87,6 +87,24 @@ TEST_F(OpenFilesTest, BinaryQuestion)
     EXPECT_FALSE(IsBinaryFile(dir + QStringLiteral("/does-not-exist")));
 }
 
+TEST(IsBinaryData, EveryPositionOfAControlByteAndNoFalseAlarm)
+{
+    // Words of eight bytes are tested at once: a control byte must be found in
+    // every position of a word and in the tail; line breaks, tabs, Ctrl-Z and
+    // bytes above 127 next to it are text.
+    const QByteArray text = "ab\tc\r\nd\x1a\xe4\xff\x80 ~!";
+    EXPECT_FALSE(IsBinaryData(QByteArray(text + text + text)));
+    for (int length : {1, 7, 8, 9, 16, 23}) {
+        for (int at = 0; at < length; ++at) {
+            for (char control : {'\0', '\x01', '\x1f', '\x1b'}) {
+                QByteArray bytes(length, '\xe4');
+                bytes[at] = control;
+                EXPECT_TRUE(IsBinaryData(bytes)) << length << " " << at << " " << int(control);
+            }
+        }
+    }
+}
+
 TEST_F(OpenFilesTest, PicturesAndProjectsGoToTheirOwners)
 {
     QStringList pictures, projects;

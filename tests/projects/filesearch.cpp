@@ -99,7 +99,7 @@ TEST(SearchFiles, OpenTextWinsAndCancelStops)
 {
     const QString dir = TestEnv::freshFolder(u"search"_qs);
     QStringList files;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
         files << dir + QStringLiteral("/f%1.html").arg(i);
         writeFile(files.last(), i % 2 ? "kein" : "Treffer hier");
     }
@@ -117,12 +117,24 @@ TEST(SearchFiles, OpenTextWinsAndCancelStops)
                                   return std::nullopt;
                               },
                               progress, cancel);
-    EXPECT_EQ(n, 101);
+    EXPECT_EQ(n, 301);
     EXPECT_EQ(hitFiles[0], files[0]);
     EXPECT_EQ(hitFiles[1], open);
     EXPECT_FALSE(hitFiles.contains(dir + u"/bin.html"_qs));
 
-    cancel = true;
+    // Cancelled while the first rows arrive: the search ends there, and what
+    // it returns is what was reported.
+    hitFiles.clear();
+    progress.hits = [&](const QList<FileHit> &h) {
+        for (const FileHit &x : h)
+            hitFiles << x.file;
+        cancel = true;
+    };
+    const int partial = SearchFiles(files, opts(u"treffer"_qs), {}, progress, cancel);
+    EXPECT_GT(partial, 0);
+    EXPECT_LT(partial, 300);
+    EXPECT_EQ(partial, hitFiles.size());
+
     hitFiles.clear();
     EXPECT_EQ(SearchFiles(files, opts(u"treffer"_qs), {}, progress, cancel), 0);
 }

@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/safewrite.h"
+#include "platform/instancelock.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -135,11 +136,15 @@ TEST(ExpandIncludes, OutsideIncludesAreAskedOncePerFile)
         IncludeRun run = s.run;
         QStringList asked;
         run.allowOutside = [&](const QString &p) { asked << p; return allow; };
-        const QString page = QStringLiteral("<!--INC:\"%1/secret.inc\"--><!--INC:\"../%2/secret.inc\"-->")
+        const QString page = QStringLiteral("<!--INC:\"%1/secret.inc\"-->alt<!--/INC:\"%1/secret.inc\"-->"
+                                            "<!--INC:\"../%2/secret.inc\"-->")
                                  .arg(outside, QFileInfo(outside).fileName());
         const QString out = expand(page, run, s.root + u'/');
         EXPECT_EQ(asked, QStringList{outside + QStringLiteral("/secret.inc")});
         EXPECT_EQ(out.count(u"geheim"_qs), allow ? 2 : 0);
+        // "Nein" leaves both blocks as they stand.
+        if (!allow)
+            EXPECT_EQ(out, page);
         EXPECT_EQ(run.notes.size(), allow ? 0 : 2);
     }
 }
@@ -205,6 +210,10 @@ TEST(UpdateIncludesCommand, UpdatesThePagesWithoutAWindow)
     p.IncludeDir = s.root + QStringLiteral("/inc/");
     p.Files = {QStringLiteral("a.html"), QStringLiteral("sub\\b.htm"), QStringLiteral("inc\\head.inc")};
     ASSERT_TRUE(WriteProjectFile(p, s.path(QStringLiteral("site.tlp"))));
+    // A running editor holds the instance lock; the update neither waits for it
+    // nor hands the project over.
+    InstanceLock editorRunning(QStringLiteral("Tagloom"));
+    ASSERT_TRUE(editorRunning.tryLock());
 
     CommandResult r = runUpdate({s.path(QStringLiteral("site.tlp"))});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();

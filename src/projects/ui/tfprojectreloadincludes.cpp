@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "common/error.h"
 #include "common/paths.h"
+#include "common/safewrite.h"
 #include "documents/documentlist.h"
 #include "documents/openfiles.h"
 #include "documents/savefiles.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 Tfprojectreloadincludes::Tfprojectreloadincludes(DocumentList *documents, QWidget *parent)
@@ -53,10 +55,10 @@ Tfprojectreloadincludes::Tfprojectreloadincludes(DocumentList *documents, QWidge
 
 void Tfprojectreloadincludes::bOkClick()
 {
-    QStringList ticked;
+    QSet<QString> ticked;
     for (int i = 0; i < m_files->count(); ++i)
         if (m_files->item(i)->checkState() == Qt::Checked)
-            ticked << m_files->item(i)->text();
+            ticked.insert(m_files->item(i)->text());
 
     BusyCursor busy;
     IncludeRun run = IncludeRunForProject(Project);
@@ -69,7 +71,19 @@ void Tfprojectreloadincludes::bOkClick()
                    DlgIcon::Question, DlgButton::Yes | DlgButton::No, DlgButton::No)
                == DlgButton::Yes;
     };
+    const auto failure = [](const QString &entry, const QString &reason) {
+        QString text = QStringLiteral("Beim Aktualisieren der Includes in ") + entry
+                       + QStringLiteral(" ist ein Fehler aufgetreten.\n\n");
+        if (!reason.isEmpty())
+            text += reason + QStringLiteral("\n\n");
+        text += QStringLiteral("Bitte achten sie auf die korrekte Syntax");
+        Dialogs::instance().message(QStringLiteral("Tagloom"), text, DlgIcon::Error, DlgButton::Ok);
+    };
     QStringList skipped;
+    // Changed pages are staged and land together after the last one: one sync
+    // for the whole project instead of one per page.
+    SafeWriteBatch batch;
+    QStringList staged;
     for (const QString &entry : Project.Files) {
         m_status->show();
         m_status->setText(QStringLiteral("Bearbeite: ") + entry);
@@ -85,31 +99,40 @@ void Tfprojectreloadincludes::bOkClick()
             if (!QFileInfo::exists(path))
                 continue;
             run.notes.clear();
-            const bool changed = UpdateIncludesInFile(path, run);
+            const std::optional<QByteArray> bytes = ExpandIncludesInFile(path, run);
             for (const QString &note : std::as_const(run.notes))
                 if (note.contains(QStringLiteral("außerhalb")))
                     skipped << entry + QStringLiteral(": ") + note;
-            if (changed && sheet) {
-                // Keep the caret on its line across the reload.
-                EditorBuffer &editor = sheet->editor();
-                const int line = editor.caretLine();
-                const int column = editor.caret() - editor.lineStart(line);
-                if (ReloadSheet(*m_documents, open)) {
-                    const int l = qMin(line, editor.lineCount() - 1);
-                    editor.setCaret(editor.lineStart(l)
-                                    + qMin(column, int(editor.line(l).size())));
-                }
+            if (bytes) {
+                if (!batch.add(path, *bytes))
+                    throw TLError(IncludeWriteFailure(path));
+                staged << entry;
             }
         } catch (const TLError &e) {
-            QString text = QStringLiteral("Beim Aktualisieren der Includes in ") + entry
-                           + QStringLiteral(" ist ein Fehler aufgetreten.\n\n");
-            if (!e.message().isEmpty())
-                text += e.message() + QStringLiteral("\n\n");
-            text += QStringLiteral("Bitte achten sie auf die korrekte Syntax");
-            Dialogs::instance().message(QStringLiteral("Tagloom"), text, DlgIcon::Error,
-                                        DlgButton::Ok);
+            failure(entry, e.message());
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    QSet<QString> notWritten;
+    for (const SafeWriteBatch::Failure &f : batch.commit())
+        notWritten.insert(f.path);
+    for (const QString &entry : std::as_const(staged)) {
+        const QString path = MakeAbsolutePath(entry, Project.ProjectFolder);
+        if (notWritten.contains(path)) {
+            failure(entry, IncludeWriteFailure(path));
+            continue;
+        }
+        const int open = m_documents ? m_documents->SheetIndexOf(path) : -1;
+        if (open < 0)
+            continue;
+        // Keep the caret on its line across the reload.
+        EditorBuffer &editor = m_documents->SheetAt(open)->editor();
+        const int line = editor.caretLine();
+        const int column = editor.caret() - editor.lineStart(line);
+        if (ReloadSheet(*m_documents, open)) {
+            const int l = qMin(line, editor.lineCount() - 1);
+            editor.setCaret(editor.lineStart(l) + qMin(column, int(editor.line(l).size())));
+        }
     }
     if (!skipped.isEmpty())
         showInfo(QStringLiteral("Folgende Includes wurden nicht gelesen:\n\n") + skipped.join(u'\n'));
