@@ -179,25 +179,30 @@ bool scriptFlagAfter(QStringView text, qsizetype lt, bool flag, bool more = fals
 
 // Answers, for positions asked in increasing order, whether a position lies in a
 // script: in a piece ending with "<" that follows a script start tag. The text
-// after the last "<" never counts as script.
+// after the last "<" never counts as script. `flag` carries the state from the
+// text before; `more` tells that the text goes on behind its end with a "<".
 class ScriptTracker
 {
 public:
-    explicit ScriptTracker(QStringView text) : m_text(text), m_nextLt(text.indexOf(u'<')) {}
+    ScriptTracker(QStringView text, bool &flag, bool more)
+        : m_text(text), m_nextLt(text.indexOf(u'<')), m_flag(flag), m_more(more) {}
 
     bool inScript(qsizetype pos)
     {
         while (m_nextLt >= 0 && m_nextLt < pos) {
-            m_flag = scriptFlagAfter(m_text, m_nextLt, m_flag);
+            m_flag = scriptFlagAfter(m_text, m_nextLt, m_flag, m_more);
             m_nextLt = m_text.indexOf(u'<', m_nextLt + 1);
         }
-        return m_flag && m_nextLt >= 0;
+        return m_flag && (m_nextLt >= 0 || m_more);
     }
+    // Takes the state to the end of the text.
+    void finish() { inScript(m_text.size()); }
 
 private:
     QStringView m_text;
     qsizetype m_nextLt;
-    bool m_flag = false;
+    bool &m_flag;
+    bool m_more;
 };
 
 // Appends the character at `i` (not ASCII) as its entity, or as it is when the
@@ -219,14 +224,16 @@ qsizetype appendEntity(Writer &out, const char16_t *d, qsizetype i, qsizetype n)
     return i + 1;
 }
 
-QString entitiesToChars(QStringView text, int *count, bool keepScripts)
+// One piece of the conversion: `script` carries the state from the piece before
+// to the next; `last` tells that no "<" follows the piece.
+QString entitiesToChars(QStringView text, int *count, bool keepScripts, bool &script, bool last)
 {
     const Lookup &table = lookup();
     const char16_t *d = text.utf16();
     const qsizetype n = text.size();
     // Entities only shrink, so the output never outgrows the input.
     Writer out(n);
-    ScriptTracker scripts(text);
+    ScriptTracker scripts(text, script, !last);
     int found = 0;
     qsizetype run = 0;
     qsizetype i = 0;
@@ -235,11 +242,13 @@ QString entitiesToChars(QStringView text, int *count, bool keepScripts)
             ++i;
             continue;
         }
+        // No entity holds a "<"; stopping there keeps pieces that end before
+        // one independent of what follows.
         const qsizetype limit = std::min(n, i + kLongestEntity);
         qsizetype semi = i + 1;
-        while (semi < limit && d[semi] != u';')
+        while (semi < limit && d[semi] != u';' && d[semi] != u'<')
             ++semi;
-        if (semi >= limit) {
+        if (semi >= limit || d[semi] != u';') {
             ++i;
             continue;
         }
@@ -251,6 +260,8 @@ QString entitiesToChars(QStringView text, int *count, bool keepScripts)
         }
         i = semi + 1;
     }
+    if (keepScripts)
+        scripts.finish();
     if (count)
         *count = found;
     if (run == 0)
@@ -323,12 +334,19 @@ QString CharsToEntitiesStream::convert(QStringView piece, bool last)
 
 QString EntitiesToChars(QStringView text, int *count)
 {
-    return entitiesToChars(text, count, false);
+    bool script = false;
+    return entitiesToChars(text, count, false, script, true);
 }
 
 QString EntitiesToCharsOutsideScripts(QStringView text, int *count)
 {
-    return entitiesToChars(text, count, true);
+    bool script = false;
+    return entitiesToChars(text, count, true, script, true);
+}
+
+QString EntitiesToCharsStream::convert(QStringView piece, bool last)
+{
+    return entitiesToChars(piece, nullptr, true, m_script, last);
 }
 
 QString AutoReplaceTyped(QStringView typed)
