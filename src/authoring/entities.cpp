@@ -242,13 +242,11 @@ QString entitiesToChars(QStringView text, int *count, bool keepScripts, bool &sc
             ++i;
             continue;
         }
-        // No entity holds a "<"; stopping there keeps pieces that end before
-        // one independent of what follows.
         const qsizetype limit = std::min(n, i + kLongestEntity);
         qsizetype semi = i + 1;
-        while (semi < limit && d[semi] != u';' && d[semi] != u'<')
+        while (semi < limit && d[semi] != u';')
             ++semi;
-        if (semi >= limit || d[semi] != u';') {
+        if (semi >= limit) {
             ++i;
             continue;
         }

@@ -69,8 +69,9 @@ QString EntitiesToChars(QStringView text, int *count = nullptr);
 QString EntitiesToCharsOutsideScripts(QStringView text, int *count = nullptr);
 
 // EntitiesToCharsOutsideScripts over a text handed over in pieces, each but the
-// last ending right before a "<": together the same as one call over the whole
-// text.
+// last ending right before a "<" and holding no "&" among its last seven
+// characters (so that no "&...;" group spans two pieces): together the same as
+// one call over the whole text.
 class EntitiesToCharsStream
 {
 public:

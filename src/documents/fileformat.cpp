@@ -267,18 +267,20 @@ bool DocumentReader::open(const QString &path, qsizetype pieceSize)
 
     // First pass: what DecodeDocument learns from the whole file, block by block.
     QByteArray head;
-    QByteArray block;
+    QByteArray buffer(m_pieceSize, Qt::Uninitialized);
     ByteCensus census;
     qsizetype pairs = 0;
     bool crBefore = false;
     bool valid = true;
     QByteArray carry; // an unfinished UTF-8 sequence at the end of a block
     for (;;) {
-        block = m_file->read(m_pieceSize);
-        if (m_file->error() != QFileDevice::NoError)
+        const qint64 got = m_file->read(buffer.data(), buffer.size());
+        if (got < 0)
             return false;
-        if (block.isEmpty())
+        if (got == 0)
             break;
+        QByteArrayView block = QByteArrayView(buffer).first(got);
+        m_size += got;
         if (head.size() < 1024)
             head += block.first(qMin(block.size(), 1024 - head.size()));
         const ByteCensus c = takeCensus(block);
@@ -286,17 +288,27 @@ bool DocumentReader::open(const QString &path, qsizetype pieceSize)
         census.lf += c.lf;
         census.high |= c.high;
         pairs += crBefore && block[0] == '\n';
-        const auto *p = reinterpret_cast<const unsigned char *>(block.constData());
+        const auto *p = reinterpret_cast<const unsigned char *>(block.data());
         for (qsizetype i = 0; i + 1 < block.size(); ++i)
             pairs += (p[i] == '\r') & (p[i + 1] == '\n');
         crBefore = block.back() == '\r';
-        if (valid && (c.high || !carry.isEmpty())) {
-            const QByteArray bytes = carry + block;
-            const qsizetype whole = wholeUtf8Prefix(bytes);
-            valid = Cp1252::isValidUtf8(QByteArrayView(bytes).first(whole));
-            carry = bytes.sliced(whole);
+        if (!valid || (!c.high && carry.isEmpty()))
+            continue;
+        if (!carry.isEmpty()) {
+            // The sequence begun in the block before ends in this one.
+            const auto lead = static_cast<unsigned char>(carry[0]);
+            const qsizetype missing = (lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2) - carry.size();
+            const qsizetype taken = qMin(missing, block.size());
+            carry += block.first(taken);
+            block = block.sliced(taken);
+            if (taken < missing)
+                continue;
+            valid = Cp1252::isValidUtf8(carry);
+            carry.clear();
         }
-        m_size += block.size();
+        const qsizetype whole = wholeUtf8Prefix(block);
+        valid = valid && Cp1252::isValidUtf8(block.first(whole));
+        carry = block.sliced(whole).toByteArray();
     }
     valid = valid && carry.isEmpty();
     const bool hasCr = census.cr > 0;
@@ -318,7 +330,14 @@ bool DocumentReader::next(QString &piece, bool *last)
     qsizetype cut = -1;
     for (;;) {
         if (m_pending.size() > m_pieceSize) {
-            const qsizetype lt = m_pending.indexOf('<', qMax(m_pieceSize, m_scanned));
+            qsizetype lt = m_pending.indexOf('<', qMax(m_pieceSize, m_scanned));
+            // An "&...;" group (eight characters, up to three bytes each) never
+            // spans two pieces.
+            constexpr qsizetype kReach = 21;
+            while (lt >= 0 && QByteArrayView(m_pending)
+                                  .sliced(qMax<qsizetype>(0, lt - kReach), qMin(lt, kReach))
+                                  .contains('&'))
+                lt = m_pending.indexOf('<', lt + 1);
             if (lt >= 0) {
                 cut = lt;
                 break;

@@ -58,8 +58,10 @@ public:
     // bytes a piece is made of, the last one excepted.
     bool open(const QString &path, qsizetype pieceSize = 1 << 20);
     // The next piece of the text, its line breaks those of `format`; each but
-    // the last ends right before a "<", which keeps line breaks and characters
-    // whole. False once the text is done, or when reading failed.
+    // the last ends right before a "<" and holds no "&" among the seven
+    // characters before it, which keeps line breaks, characters and entities
+    // whole. False
+    // once the text is done, or when reading failed.
     bool next(QString &piece, bool *last = nullptr);
     // Reading failed, or the file changed while it was read: what was handed
     // out is not the file's text.

@@ -105,3 +105,20 @@ TEST(DocumentReader, ChangedOrMissingFileFails)
     EXPECT_FALSE(missing.open(dir.filePath(QStringLiteral("gone.html"))));
     EXPECT_FALSE(missing.open(dir.path()));
 }
+
+// No piece ends where an "&...;" group could run on into the next one.
+TEST(DocumentReader, NoCutCloseBehindAnAmpersand)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    const QByteArray dots(25, '.');
+    write(path, "<a>" + dots + "<b>&<c>" + dots + "<d>");
+    DocumentReader reader;
+    ASSERT_TRUE(reader.open(path, 1));
+    QStringList pieces;
+    QString piece;
+    while (reader.next(piece))
+        pieces << piece;
+    EXPECT_EQ(pieces, (QStringList{QString::fromLatin1("<a>" + dots),
+                                   QString::fromLatin1("<b>&<c>" + dots), u"<d>"_qs}));
+}
