@@ -82,6 +82,24 @@ qsizetype nextSpecial(const char16_t *d, qsizetype from, qsizetype to)
     return to;
 }
 
+// The first "<" in [from, to), or -1.
+qsizetype nextLt(const char16_t *d, qsizetype from, qsizetype to)
+{
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i lt = _mm_set1_epi16(u'<');
+    for (; i + 8 <= to; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, lt)))
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < to; ++i)
+        if (d[i] == u'<')
+            return i;
+    return -1;
+}
+
 // Output written through a pointer; appending small pieces to a QString one by
 // one costs more than the conversion itself.
 class Writer
@@ -170,9 +188,10 @@ bool scriptFlagAfter(QStringView text, qsizetype lt, bool flag, bool more = fals
     while (end > begin && text[end - 1].unicode() <= u' ')
         --end;
     const QStringView word = text.sliced(begin, end - begin);
-    if (equalsAsciiNoCase(word, u"script"))
+    // Lengths given: these run for every tag of a page.
+    if (equalsAsciiNoCase(word, QStringView(u"script", 6)))
         return true;
-    if (equalsAsciiNoCase(word, u"/script"))
+    if (equalsAsciiNoCase(word, QStringView(u"/script", 7)))
         return false;
     return flag;
 }
@@ -285,7 +304,7 @@ QString charsToEntities(QStringView text, bool &script, bool last, int *count)
     qsizetype i = 0;
     while (i < n) {
         if (script) {
-            const qsizetype lt = text.indexOf(u'<', i);
+            const qsizetype lt = nextLt(d, i, n);
             if (lt < 0) {
                 if (!last) {
                     out.append(d + i, n - i);
