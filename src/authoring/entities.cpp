@@ -82,6 +82,24 @@ qsizetype nextSpecial(const char16_t *d, qsizetype from, qsizetype to)
     return to;
 }
 
+// The first "<" in [from, to), or -1.
+qsizetype nextLt(const char16_t *d, qsizetype from, qsizetype to)
+{
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i lt = _mm_set1_epi16(u'<');
+    for (; i + 8 <= to; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, lt)))
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < to; ++i)
+        if (d[i] == u'<')
+            return i;
+    return -1;
+}
+
 // Output written through a pointer; appending small pieces to a QString one by
 // one costs more than the conversion itself.
 class Writer
@@ -170,34 +188,40 @@ bool scriptFlagAfter(QStringView text, qsizetype lt, bool flag, bool more = fals
     while (end > begin && text[end - 1].unicode() <= u' ')
         --end;
     const QStringView word = text.sliced(begin, end - begin);
-    if (equalsAsciiNoCase(word, u"script"))
+    // Lengths given: these run for every tag of a page.
+    if (equalsAsciiNoCase(word, QStringView(u"script", 6)))
         return true;
-    if (equalsAsciiNoCase(word, u"/script"))
+    if (equalsAsciiNoCase(word, QStringView(u"/script", 7)))
         return false;
     return flag;
 }
 
 // Answers, for positions asked in increasing order, whether a position lies in a
 // script: in a piece ending with "<" that follows a script start tag. The text
-// after the last "<" never counts as script.
+// after the last "<" never counts as script. `flag` carries the state from the
+// text before; `more` tells that the text goes on behind its end with a "<".
 class ScriptTracker
 {
 public:
-    explicit ScriptTracker(QStringView text) : m_text(text), m_nextLt(text.indexOf(u'<')) {}
+    ScriptTracker(QStringView text, bool &flag, bool more)
+        : m_text(text), m_nextLt(text.indexOf(u'<')), m_flag(flag), m_more(more) {}
 
     bool inScript(qsizetype pos)
     {
         while (m_nextLt >= 0 && m_nextLt < pos) {
-            m_flag = scriptFlagAfter(m_text, m_nextLt, m_flag);
+            m_flag = scriptFlagAfter(m_text, m_nextLt, m_flag, m_more);
             m_nextLt = m_text.indexOf(u'<', m_nextLt + 1);
         }
-        return m_flag && m_nextLt >= 0;
+        return m_flag && (m_nextLt >= 0 || m_more);
     }
+    // Takes the state to the end of the text.
+    void finish() { inScript(m_text.size()); }
 
 private:
     QStringView m_text;
     qsizetype m_nextLt;
-    bool m_flag = false;
+    bool &m_flag;
+    bool m_more;
 };
 
 // Appends the character at `i` (not ASCII) as its entity, or as it is when the
@@ -219,14 +243,16 @@ qsizetype appendEntity(Writer &out, const char16_t *d, qsizetype i, qsizetype n)
     return i + 1;
 }
 
-QString entitiesToChars(QStringView text, int *count, bool keepScripts)
+// One piece of the conversion: `script` carries the state from the piece before
+// to the next; `last` tells that no "<" follows the piece.
+QString entitiesToChars(QStringView text, int *count, bool keepScripts, bool &script, bool last)
 {
     const Lookup &table = lookup();
     const char16_t *d = text.utf16();
     const qsizetype n = text.size();
     // Entities only shrink, so the output never outgrows the input.
     Writer out(n);
-    ScriptTracker scripts(text);
+    ScriptTracker scripts(text, script, !last);
     int found = 0;
     qsizetype run = 0;
     qsizetype i = 0;
@@ -251,6 +277,8 @@ QString entitiesToChars(QStringView text, int *count, bool keepScripts)
         }
         i = semi + 1;
     }
+    if (keepScripts)
+        scripts.finish();
     if (count)
         *count = found;
     if (run == 0)
@@ -276,7 +304,7 @@ QString charsToEntities(QStringView text, bool &script, bool last, int *count)
     qsizetype i = 0;
     while (i < n) {
         if (script) {
-            const qsizetype lt = text.indexOf(u'<', i);
+            const qsizetype lt = nextLt(d, i, n);
             if (lt < 0) {
                 if (!last) {
                     out.append(d + i, n - i);
@@ -323,12 +351,19 @@ QString CharsToEntitiesStream::convert(QStringView piece, bool last)
 
 QString EntitiesToChars(QStringView text, int *count)
 {
-    return entitiesToChars(text, count, false);
+    bool script = false;
+    return entitiesToChars(text, count, false, script, true);
 }
 
 QString EntitiesToCharsOutsideScripts(QStringView text, int *count)
 {
-    return entitiesToChars(text, count, true);
+    bool script = false;
+    return entitiesToChars(text, count, true, script, true);
+}
+
+QString EntitiesToCharsStream::convert(QStringView piece, bool last)
+{
+    return entitiesToChars(piece, nullptr, true, m_script, last);
 }
 
 QString AutoReplaceTyped(QStringView typed)

@@ -68,6 +68,19 @@ QString EntitiesToChars(QStringView text, int *count = nullptr);
 // with CharsToEntities gives the script back unchanged.
 QString EntitiesToCharsOutsideScripts(QStringView text, int *count = nullptr);
 
+// EntitiesToCharsOutsideScripts over a text handed over in pieces, each but the
+// last ending right before a "<" and holding no "&" among its last seven
+// characters (so that no "&...;" group spans two pieces): together the same as
+// one call over the whole text.
+class EntitiesToCharsStream
+{
+public:
+    QString convert(QStringView piece, bool last);
+
+private:
+    bool m_script = false;
+};
+
 // While typing with automatic replacement: the text to insert for a typed text.
 // Only "ÄäÜüÖöß&" are replaced; everything else is inserted as typed.
 QString AutoReplaceTyped(QStringView typed);

@@ -32,6 +32,16 @@ QString convertLineEnds(const QString &text, LineEnd format)
     return out;
 }
 
+void EditorBuffer::loadPieces(const TextPieces &pieces, qsizetype sizeHint)
+{
+    QString text;
+    text.reserve(sizeHint);
+    QString piece;
+    while (pieces(piece))
+        text += piece;
+    loadText(text);
+}
+
 QString EditorBuffer::selectedText() const
 {
     return text().mid(selectionStart(), selectionEnd() - selectionStart());

@@ -3,12 +3,18 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Line-end formats of a document, as the settings and files number them.
 enum class LineEnd { CrLf = 0, Lf = 1, Cr = 2 };
 
 QString lineBreakOf(LineEnd format);
 // Replaces every CR LF, CR and LF of `text` by the line break of `format`.
 QString convertLineEnds(const QString &text, LineEnd format);
+
+// A text handed over a piece at a time: each call gives the next piece; false
+// when none is left.
+using TextPieces = std::function<bool(QString &piece)>;
 
 // What the program needs from an editor. The editor sheet implements it over the
 // source-code control; tests use MemoryBuffer. Offsets count UTF-16 units of
@@ -65,6 +71,9 @@ public:
     void setText(const QString &text) { replace(0, length(), text); }
     // The text of a freshly loaded document: nothing to undo afterwards.
     virtual void loadText(const QString &text) { setText(text); }
+    // The same for a text that comes in pieces, so that it need not exist as a
+    // whole beside the editor's own copy; `sizeHint` is about its UTF-8 size.
+    virtual void loadPieces(const TextPieces &pieces, qsizetype sizeHint);
 
     // The program's "index": 1-based, every line break counted as two characters,
     // whatever the document's line ends are.

@@ -17,6 +17,26 @@ TTLEditorSheet *DocumentList::CreateEditorSheet(const std::optional<QString> &te
                                                 bool hasDiskFile, bool addToProjectOnSave,
                                                 bool activate)
 {
+    if (text)
+        return createSheet(&*text, nullptr, 0, format, name, hasDiskFile, addToProjectOnSave,
+                           activate);
+    return createSheet(nullptr, nullptr, 0, LineEnd(qBound(0, int(AppConfig.StandardFileFormat), 2)),
+                       name, hasDiskFile, addToProjectOnSave, activate);
+}
+
+TTLEditorSheet *DocumentList::CreateEditorSheet(const TextPieces &pieces, qsizetype sizeHint,
+                                                LineEnd format, const QString &name,
+                                                bool hasDiskFile, bool addToProjectOnSave,
+                                                bool activate)
+{
+    return createSheet(nullptr, &pieces, sizeHint, format, name, hasDiskFile, addToProjectOnSave,
+                       activate);
+}
+
+TTLEditorSheet *DocumentList::createSheet(const QString *text, const TextPieces *pieces,
+                                          qsizetype sizeHint, LineEnd format, const QString &name,
+                                          bool hasDiskFile, bool addToProjectOnSave, bool activate)
+{
     ++UntitledCounter;
 
     TTLEditorSheet *sheet = nullptr;
@@ -34,17 +54,32 @@ TTLEditorSheet *DocumentList::CreateEditorSheet(const std::optional<QString> &te
     sheet->SetFileName(name);
 
     EditorBuffer &editor = sheet->editor();
+    editor.setLineEnd(format);
+    bool xhtml = false;
     if (text) {
-        editor.setLineEnd(format);
         editor.loadText(*text);
+        xhtml = DetectXhtmlMode(name, *text);
+    } else if (pieces) {
+        const bool lookForMarks = XhtmlModeFollowsText(name);
+        bool marks = false;
+        editor.loadPieces(
+            [&](QString &piece) {
+                if (!(*pieces)(piece))
+                    return false;
+                if (lookForMarks && !marks)
+                    marks = HasXhtmlMarks(piece);
+                return true;
+            },
+            sizeHint);
+        xhtml = DetectXhtmlModeFromMarks(name, marks);
     } else {
-        editor.setLineEnd(LineEnd(qBound(0, int(AppConfig.StandardFileFormat), 2)));
         editor.loadText(QString());
+        xhtml = DetectXhtmlMode(name, std::nullopt);
     }
     editor.setCaret(0);
     sheet->HasDiskFile = hasDiskFile;
     sheet->SetModified(false);
-    sheet->XHTML = DetectXhtmlMode(name, text);
+    sheet->XHTML = xhtml;
 
     if (activate)
         SetActiveIndex(int(m_sheets.size()) - 1);

@@ -29,6 +29,11 @@ public:
     TTLEditorSheet *CreateEditorSheet(const std::optional<QString> &text, LineEnd format,
                                       const QString &name, bool hasDiskFile,
                                       bool addToProjectOnSave, bool activate);
+    // The same for a text that comes in pieces (a file read a piece at a time);
+    // `sizeHint` is about its UTF-8 size.
+    TTLEditorSheet *CreateEditorSheet(const TextPieces &pieces, qsizetype sizeHint, LineEnd format,
+                                      const QString &name, bool hasDiskFile,
+                                      bool addToProjectOnSave, bool activate);
     TTLEditorSheet *NewUntitledSheet(const std::optional<QString> &text = std::nullopt);
     void CloseEditorSheet(int index, bool keepOne);
 
@@ -77,6 +82,11 @@ Q_SIGNALS:
     void activeSheetChanged(TTLEditorSheet *sheet);
 
 private:
+    // Loads `text`, else the `pieces`, else nothing.
+    TTLEditorSheet *createSheet(const QString *text, const TextPieces *pieces, qsizetype sizeHint,
+                                LineEnd format, const QString &name, bool hasDiskFile,
+                                bool addToProjectOnSave, bool activate);
+
     EditorFactory m_factory;
     std::vector<std::unique_ptr<TTLEditorSheet>> m_sheets;
     int m_active = -1;

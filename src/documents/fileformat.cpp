@@ -139,8 +139,10 @@ std::optional<TextEncoding> declaredEncoding(QByteArrayView bytes)
 
 } // namespace
 
-TextEncoding DetectEncoding(QByteArrayView bytes, bool *hasBom, std::optional<bool> high)
+TextEncoding DetectEncoding(QByteArrayView bytes, bool *hasBom, std::optional<bool> high,
+                            std::optional<bool> validUtf8)
 {
+    auto valid = [&](QByteArrayView b) { return validUtf8 ? *validUtf8 : Cp1252::isValidUtf8(b); };
     if (hasBom)
         *hasBom = false;
     const bool anyHigh = high ? *high : std::any_of(bytes.begin(), bytes.end(), [](char c) {
@@ -151,7 +153,8 @@ TextEncoding DetectEncoding(QByteArrayView bytes, bool *hasBom, std::optional<bo
     // Decoding as UTF-8 what is not valid UTF-8 would lose bytes, whatever the
     // page claims; Windows-1252 keeps every byte.
     if (bytes.startsWith(kBom)) {
-        if (!Cp1252::isValidUtf8(bytes.sliced(3)))
+        // The mark itself is valid UTF-8.
+        if (!valid(bytes.sliced(3)))
             return TextEncoding::Windows1252;
         if (hasBom)
             *hasBom = true;
@@ -160,7 +163,7 @@ TextEncoding DetectEncoding(QByteArrayView bytes, bool *hasBom, std::optional<bo
     const std::optional<TextEncoding> declared = declaredEncoding(bytes);
     if (declared == TextEncoding::Windows1252)
         return TextEncoding::Windows1252;
-    return Cp1252::isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    return valid(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 bool IsBinaryData(QByteArrayView bytes)
@@ -244,6 +247,166 @@ std::optional<DocumentText> ReadDocument(const QString &path)
         return std::nullopt;
     file.close();
     return DecodeDocument(std::move(bytes));
+}
+
+namespace {
+
+// The length of the part of `bytes` that does not end inside a UTF-8 sequence:
+// what comes after it belongs with the bytes that follow.
+qsizetype wholeUtf8Prefix(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
+        const auto c = static_cast<unsigned char>(bytes[n - k]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        if (c < 0xC0)
+            return n;
+        const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        return length > k ? n - k : n;
+    }
+    return n;
+}
+
+} // namespace
+
+bool DocumentReader::open(const QString &path, qsizetype pieceSize)
+{
+    m_path = path;
+    m_pieceSize = qMax<qsizetype>(pieceSize, 1);
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    m_modified = info.lastModified();
+    m_file = std::make_unique<QFile>(path);
+    if (!m_file->open(QIODevice::ReadOnly))
+        return false;
+
+    // First pass: what DecodeDocument learns from the whole file, block by block.
+    QByteArray head;
+    QByteArray buffer(m_pieceSize, Qt::Uninitialized);
+    ByteCensus census;
+    qsizetype pairs = 0;
+    bool crBefore = false;
+    bool valid = true;
+    QByteArray carry; // an unfinished UTF-8 sequence at the end of a block
+    for (;;) {
+        const qint64 got = m_file->read(buffer.data(), buffer.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        QByteArrayView block = QByteArrayView(buffer).first(got);
+        m_size += got;
+        if (head.size() < 1024)
+            head += block.first(qMin(block.size(), 1024 - head.size()));
+        const ByteCensus c = takeCensus(block);
+        census.cr += c.cr;
+        census.lf += c.lf;
+        census.high |= c.high;
+        pairs += crBefore && block[0] == '\n';
+        const auto *p = reinterpret_cast<const unsigned char *>(block.data());
+        for (qsizetype i = 0; i + 1 < block.size(); ++i)
+            pairs += (p[i] == '\r') & (p[i + 1] == '\n');
+        crBefore = block.back() == '\r';
+        if (!valid || (!c.high && carry.isEmpty()))
+            continue;
+        if (!carry.isEmpty()) {
+            // The sequence begun in the block before ends in this one.
+            const auto lead = static_cast<unsigned char>(carry[0]);
+            const qsizetype missing = (lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2) - carry.size();
+            const qsizetype taken = qMin(missing, block.size());
+            carry += block.first(taken);
+            block = block.sliced(taken);
+            if (taken < missing)
+                continue;
+            valid = Cp1252::isValidUtf8(carry);
+            carry.clear();
+        }
+        const qsizetype whole = wholeUtf8Prefix(block);
+        valid = valid && Cp1252::isValidUtf8(block.first(whole));
+        carry = block.sliced(whole).toByteArray();
+    }
+    valid = valid && carry.isEmpty();
+    const bool hasCr = census.cr > 0;
+    const bool hasLf = census.lf > 0;
+    m_format = hasLf && !hasCr ? LineEnd::Lf : hasCr && !hasLf ? LineEnd::Cr : LineEnd::CrLf;
+    m_mixed = hasCr && hasLf && !(census.cr == census.lf && pairs == census.cr);
+    m_high = census.high;
+    m_encoding = DetectEncoding(head, &m_hasBom, census.high, valid);
+    if (!m_file->seek(0))
+        return false;
+    return true;
+}
+
+bool DocumentReader::next(QString &piece, bool *last)
+{
+    if (m_done || m_failed)
+        return false;
+    // A piece ends before the first "<" behind its least size, or at the end.
+    qsizetype cut = -1;
+    for (;;) {
+        if (m_pending.size() > m_pieceSize) {
+            qsizetype lt = m_pending.indexOf('<', qMax(m_pieceSize, m_scanned));
+            // An "&...;" group (eight characters, up to three bytes each) never
+            // spans two pieces.
+            constexpr qsizetype kReach = 21;
+            while (lt >= 0 && QByteArrayView(m_pending)
+                                  .sliced(qMax<qsizetype>(0, lt - kReach), qMin(lt, kReach))
+                                  .contains('&'))
+                lt = m_pending.indexOf('<', lt + 1);
+            if (lt >= 0) {
+                cut = lt;
+                break;
+            }
+            m_scanned = m_pending.size();
+        }
+        const QByteArray more = m_file->read(m_pieceSize);
+        if (m_file->error() != QFileDevice::NoError) {
+            m_failed = true;
+            return false;
+        }
+        if (more.isEmpty())
+            break;
+        m_read += more.size();
+        m_pending += more;
+    }
+    const bool isLast = cut < 0;
+    QByteArrayView bytes(m_pending);
+    if (!isLast)
+        bytes = bytes.first(cut);
+    if (m_first && m_hasBom)
+        bytes = bytes.sliced(qMin<qsizetype>(3, bytes.size()));
+    m_first = false;
+    if (!m_high)
+        piece = QString::fromLatin1(bytes);
+    else if (m_encoding == TextEncoding::Utf8)
+        piece = QString::fromUtf8(bytes);
+    else
+        piece = Cp1252::decode(bytes);
+    if (isLast) {
+        m_pending = QByteArray();
+    } else {
+        m_pending.remove(0, cut);
+        m_scanned = 0;
+    }
+    if (m_mixed)
+        piece = convertLineEnds(piece, m_format);
+    if (isLast) {
+        m_done = true;
+        const QString brk = lineBreakOf(m_format);
+        if (piece.endsWith(brk)) {
+            piece.chop(brk.size());
+            m_finalLineBreak = true;
+        }
+        // The file changed between the passes or while it was read.
+        const QFileInfo info(m_path);
+        m_failed = m_read != m_size || info.size() != m_size || info.lastModified() != m_modified;
+        m_file.reset();
+    }
+    if (last)
+        *last = isLast;
+    return !m_failed;
 }
 
 std::optional<QByteArray> EncodeDocument(QStringView text, LineEnd format, TextEncoding encoding,

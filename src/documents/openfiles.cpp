@@ -177,21 +177,38 @@ void OpenFiles(DocumentList &docs, QStringList names)
             continue;
         }
 
-        std::optional<DocumentText> doc = ReadDocument(name);
-        if (!doc) {
+        // Read, decoded, converted and handed to the editor a piece at a time:
+        // the file never sits in memory whole beside the editor's copy.
+        DocumentReader reader;
+        if (!reader.open(name)) {
             error(loadErrorText(name));
             continue;
         }
-        if (AppConfig.AutoSaveAsUNIX && doc->format != LineEnd::Lf) {
-            doc->text = convertLineEnds(doc->text, LineEnd::Lf);
-            doc->format = LineEnd::Lf;
+        const bool toUnix = AppConfig.AutoSaveAsUNIX && reader.format() != LineEnd::Lf;
+        const bool restoreEntities = AppConfig.HideSpecialChars;
+        EntitiesToCharsStream entities;
+        TTLEditorSheet *sheet = docs.CreateEditorSheet(
+            [&](QString &piece) {
+                bool last = false;
+                if (!reader.next(piece, &last))
+                    return false;
+                if (toUnix)
+                    piece = convertLineEnds(piece, LineEnd::Lf);
+                if (restoreEntities)
+                    piece = entities.convert(piece, last);
+                return true;
+            },
+            reader.fileSize(), toUnix ? LineEnd::Lf : reader.format(), name, true, false, false);
+        if (reader.failed()) {
+            // Part of the text or a mix of two versions: never to be saved over the file.
+            sheet->HasDiskFile = false;
+            docs.CloseEditorSheet(docs.IndexOfSheet(sheet), true);
+            error(loadErrorText(name));
+            continue;
         }
-        if (AppConfig.HideSpecialChars)
-            doc->text = EntitiesToCharsOutsideScripts(doc->text);
-
-        TTLEditorSheet *sheet = docs.CreateEditorSheet(std::move(doc->text), doc->format, name,
-                                                       true, false, false);
-        applyFileState(*sheet, *doc);
+        sheet->Encoding = reader.encoding();
+        sheet->HasBom = reader.hasBom();
+        sheet->FinalLineBreak = reader.finalLineBreak();
         sheet->SetHighlighter(HighlighterForFile(name));
         StampSheetFile(*sheet, name);
         sheet->editor().setReadOnly(stillReadOnly);

@@ -122,6 +122,44 @@ TEST(EntitiesToCharsOutsideScripts, KeepsScriptsSoThatSavingGivesThePageBack)
     EXPECT_NE(CharsToEntities(EntitiesToChars(page)), page);
 }
 
+// Pieces cut right before every "<" or before some: script state, entities at
+// the ends of pieces and a script tag cut off at its "<" come out as in one go.
+TEST(EntitiesToCharsStream, PiecesGiveWhatTheWholeTextGives)
+{
+    const char16_t *pages[] = {
+        u"<p>Gr&uuml;&szlig;e ....</p><script>s='&auml;'; ....</script><b>&ouml; ....</b>",
+        u"<SCRIPT >a<b && '&auml;' ....</ script><p>&auml;&<&ouml; .......&x<y;</p>",
+        u"&uuml; ....<script type=x>&auml; ....<i>&ouml; ....</script>&auml; ....<script>&uuml;",
+        u"<scr<script>&auml; ....</script >&auml; ....<p>&uuml;",
+        u"no tags &auml; at all",
+    };
+    for (const char16_t *p : pages) {
+        const QString page = q(p);
+        SCOPED_TRACE(page.toStdString());
+        const QString whole = EntitiesToCharsOutsideScripts(page);
+        // Every way of cutting the page before some of its "<" that have no
+        // "&" among the seven characters before them.
+        QList<qsizetype> cuts;
+        for (qsizetype i = 1; i < page.size(); ++i)
+            if (page[i] == u'<' && !page.sliced(qMax<qsizetype>(0, i - 7), qMin<qsizetype>(i, 7)).contains(u'&'))
+                cuts.append(i);
+        EXPECT_GE(cuts.size(), page.count(u'<') > 1 ? 2 : 0);
+        for (int mask = 0; mask < (1 << cuts.size()); ++mask) {
+            EntitiesToCharsStream stream;
+            QString joined;
+            qsizetype from = 0;
+            for (int k = 0; k < cuts.size(); ++k) {
+                if (!(mask & (1 << k)))
+                    continue;
+                joined += stream.convert(QStringView(page).sliced(from, cuts[k] - from), false);
+                from = cuts[k];
+            }
+            joined += stream.convert(QStringView(page).sliced(from), true);
+            EXPECT_EQ(joined, whole) << "cuts " << mask;
+        }
+    }
+}
+
 TEST(AutoReplace, TypingConvertsOnlyTheWatchedCharacters)
 {
     const struct {

@@ -149,6 +149,20 @@ qsizetype utf8Length(QStringView text)
 
 void ScintillaBuffer::loadText(const QString &text)
 {
+    bool given = false;
+    loadPieces(
+        [&](QString &piece) {
+            if (given)
+                return false;
+            piece = text;
+            given = true;
+            return true;
+        },
+        utf8Length(text));
+}
+
+void ScintillaBuffer::loadPieces(const TextPieces &pieces, qsizetype sizeHint)
+{
     const bool readOnly = isReadOnly();
     m_editor->setReadOnly(false);
     send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
@@ -156,17 +170,21 @@ void ScintillaBuffer::loadText(const QString &text)
     send(m_editor, QsciScintillaBase::SCI_CLEARALL);
     // One allocation up front instead of the buffer growing step by step, with
     // room for typing: otherwise the first key copies the whole text.
-    const qsizetype size = utf8Length(text);
-    send(m_editor, QsciScintillaBase::SCI_ALLOCATE, size + 1 + size / 64 + 65536);
-    // Handed over in pieces, so that the text never exists as a whole a third time.
-    constexpr qsizetype kPiece = 1 << 20;
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype to = qMin(text.size(), from + kPiece);
-        if (to < text.size() && text[to - 1].isHighSurrogate())
-            ++to;
-        const QByteArray bytes = QStringView(text).sliced(from, to - from).toUtf8();
-        m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
-        from = to;
+    send(m_editor, QsciScintillaBase::SCI_ALLOCATE, sizeHint + 1 + sizeHint / 64 + 65536);
+    // Converted a slice at a time, so that the text never exists as a whole
+    // in UTF-8 beside the control's copy.
+    constexpr qsizetype kSlice = 1 << 20;
+    QString piece;
+    while (pieces(piece)) {
+        for (qsizetype from = 0; from < piece.size();) {
+            qsizetype to = qMin(piece.size(), from + kSlice);
+            if (to < piece.size() && piece[to - 1].isHighSurrogate())
+                ++to;
+            const QByteArray bytes = QStringView(piece).sliced(from, to - from).toUtf8();
+            m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
+            from = to;
+        }
+        piece = QString();
     }
     send(m_editor, QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);

@@ -26,6 +26,7 @@ public:
     void setSelection(int anchor, int caret) override;
     void replace(int from, int to, const QString &text) override;
     void loadText(const QString &text) override;
+    void loadPieces(const TextPieces &pieces, qsizetype sizeHint) override;
     void beginUndoAction() override;
     void endUndoAction() override;
     bool isReadOnly() const override;

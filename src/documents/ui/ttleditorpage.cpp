@@ -7,6 +7,7 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -56,6 +57,8 @@ QAccessibleInterface *plainEditorAccessible(const QString &key, QObject *object)
 TTLSourceEdit::TTLSourceEdit(QWidget *parent)
     : QsciScintilla(parent)
     , m_changed(new QTimer(this))
+    , m_styleLater(new QTimer(this))
+    , m_styleSlice(new QTimer(this))
 {
     using B = QsciScintillaBase;
     // The control answers every reported insertion by counting the characters
@@ -67,9 +70,21 @@ TTLSourceEdit::TTLSourceEdit(QWidget *parent)
     connect(m_changed, &QTimer::timeout, this, &QsciScintilla::textChanged);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int type, const char *, int, int, int, int, int, int, int) {
-                if (type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE))
+                if (type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE)) {
                     m_changed->start();
+                    m_styleSlice->stop();
+                    m_styleLater->start();
+                }
             });
+    // Only what is shown is styled on the spot (in the control's idle time
+    // when a jump lands far behind the styled text), never the whole page on
+    // a key; the rest follows in the background.
+    SendScintilla(B::SCI_SETIDLESTYLING, B::SC_IDLESTYLING_TOVISIBLE);
+    m_styleLater->setSingleShot(true);
+    m_styleLater->setInterval(300);
+    connect(m_styleLater, &QTimer::timeout, m_styleSlice, qOverload<>(&QTimer::start));
+    m_styleSlice->setInterval(0);
+    connect(m_styleSlice, &QTimer::timeout, this, &TTLSourceEdit::styleSlice);
     // Installed after the control's own factory (its first instance installs
     // it), so that this one is asked first.
     static const bool installed = [] {
@@ -77,6 +92,31 @@ TTLSourceEdit::TTLSourceEdit(QWidget *parent)
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void TTLSourceEdit::styleSlice()
+{
+    using B = QsciScintillaBase;
+    const long length = SendScintilla(B::SCI_GETLENGTH);
+    const long styled = SendScintilla(B::SCI_GETENDSTYLED);
+    if (styled >= length || !lexer()) {
+        m_styleSlice->stop();
+        return;
+    }
+    const long line = SendScintilla(B::SCI_LINEFROMPOSITION, styled);
+    const long from = SendScintilla(B::SCI_POSITIONFROMLINE, line);
+    const long to = line + m_sliceLines >= SendScintilla(B::SCI_GETLINECOUNT)
+        ? length
+        : SendScintilla(B::SCI_POSITIONFROMLINE, line + m_sliceLines);
+    QElapsedTimer t;
+    t.start();
+    SendScintilla(B::SCI_COLOURISE, from, to);
+    // About two milliseconds a slice, whatever a line costs here.
+    const qint64 ns = t.nsecsElapsed();
+    if (ns < 1000000)
+        m_sliceLines = qMin<long>(m_sliceLines * 2, 1 << 16);
+    else if (ns > 3000000)
+        m_sliceLines = qMax<long>(m_sliceLines / 2, 16);
 }
 
 QVariant TTLSourceEdit::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -136,10 +176,6 @@ TTLEditorPage::TTLEditorPage(QWidget *parent)
     m_editor->viewport()->installEventFilter(this);
     m_editor->installEventFilter(this);
     m_buffer = std::make_unique<ScintillaBuffer>(m_editor);
-    // Styles the rest of the text while the program is idle, so that a jump to
-    // the end of a large page right after opening styles only what it shows.
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING,
-                            QsciScintillaBase::SC_IDLESTYLING_ALL);
 
     connect(m_editor, &QsciScintilla::textChanged, this, [this] {
         updateGutterDigits();

@@ -45,7 +45,16 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
+    void styleSlice();
+
     QTimer *m_changed;
+    // The text behind what is shown is styled in the background, in slices of
+    // about two milliseconds and only once typing has paused: the control's
+    // own idle styling takes slices ten times as long, which a key waits for,
+    // and would start over behind every key.
+    QTimer *m_styleLater;
+    QTimer *m_styleSlice;
+    long m_sliceLines = 256;
 };
 
 // The tab page of one editor sheet: the source-code control filling it.

@@ -3,10 +3,13 @@
 #include "documents/ui/ttleditorpage.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QInputMethodQueryEvent>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <Qsci/qscilexerhtml.h>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +101,30 @@ TEST(EditorPage, LoadingHandsTheTextOverInPiecesWithoutLosingACharacter)
     EXPECT_EQ(p.sheet->editor().text(), text);
     EXPECT_EQ(p.sheet->editor().utf8Text(), text.toUtf8());
     EXPECT_EQ(p.sheet->editor().length(), text.size());
+}
+
+// A key styles only what is shown; the rest of the page follows in the
+// background once typing pauses, until all of it is styled.
+TEST(EditorPage, StylingBehindTheViewFollowsInTheBackgroundAfterTyping)
+{
+    using B = QsciScintillaBase;
+    QString text;
+    for (int i = 0; i < 40000; ++i)
+        text += QStringLiteral("<p class=\"x\">Zeile <b>%1</b></p>\r\n").arg(i);
+    PageWithSheet p(text);
+    QsciScintilla *editor = p.page.editor();
+    editor->setLexer(new QsciLexerHTML(editor));
+    editor->resize(600, 400);
+    editor->show();
+    QApplication::processEvents();
+    QTest::keyClick(editor, Qt::Key_X);
+    editor->viewport()->repaint();
+    const long length = editor->SendScintilla(B::SCI_GETLENGTH);
+    EXPECT_LT(editor->SendScintilla(B::SCI_GETENDSTYLED), length / 2);
+
+    QElapsedTimer t;
+    t.start();
+    while (editor->SendScintilla(B::SCI_GETENDSTYLED) < length && t.elapsed() < 30000)
+        QTest::qWait(20);
+    EXPECT_EQ(editor->SendScintilla(B::SCI_GETENDSTYLED), length);
 }
