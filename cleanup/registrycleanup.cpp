@@ -40,9 +40,13 @@ QString text(const char16_t *s)
 
 void RemoveEPSEntry(const QString &folder)
 {
-    UpdateHiveFile(hive(folder, "machine.reg"), text(kMachineRoot), [](RegHive &h) {
+    // The editor publishes its EPS folder per user; older versions wrote it
+    // machine-wide.
+    const auto removeValue = [](RegHive &h) {
         return h.keyExists(text(kEPSKey)) && h.deleteValue(text(kEPSKey), text(kEPSValue));
-    });
+    };
+    UpdateHiveFile(hive(folder, "user.reg"), text(kUserRoot), removeValue);
+    UpdateHiveFile(hive(folder, "machine.reg"), text(kMachineRoot), removeValue);
 }
 
 void RemoveSettings(const QString &folder)

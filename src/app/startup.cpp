@@ -184,11 +184,3 @@ void OpenInitialDocuments(const QStringList &args, const InitialDocumentHooks &h
     if (hooks.sheetCount() == 0)
         hooks.newUntitled();
 }
-
-void EmptyPreviewFolder(const QString &folder)
-{
-    QDir dir(folder);
-    // Hidden files are left alone, as are folders and what they hold.
-    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
-        QFile::remove(info.absoluteFilePath());
-}

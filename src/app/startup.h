@@ -71,6 +71,3 @@ void OpenInitialDocuments(const QStringList &args, const InitialDocumentHooks &h
 
 // The page skeleton of a new document without title or meta data.
 QString DefaultSkeleton();
-
-// Deletes the plain files directly inside the folder; sub-folders stay.
-void EmptyPreviewFolder(const QString &folder);

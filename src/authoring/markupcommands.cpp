@@ -106,7 +106,8 @@ void insertAnchorLink(EditorBuffer &editor, QString anchor)
     if (anchor == u"#")
         InsertMarkup(editor, QStringLiteral("<a href=\"|\">"), QStringLiteral("</a>"), false);
     else
-        insertLiteral(editor, u"<a href=\"" % anchor % u"\">", QStringLiteral("</a>"), false);
+        insertLiteral(editor, u"<a href=\"" % anchor.replace(u'"', QStringLiteral("&quot;")) % u"\">",
+                      QStringLiteral("</a>"), false);
 }
 
 // The designer's tag goes in as it stands, the caret behind it.

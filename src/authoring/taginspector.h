@@ -28,6 +28,14 @@ public:
     void clear();
 
     int tagIndex() const { return m_tagIndex; }
+    // Which tag the rows were last read from: its sheet and the offset of its "<".
+    bool sameTagAs(const void *sheet, bool hasTag, int tagStart) const
+    {
+        return sheet == m_sheet && hasTag == m_hasTag && (!hasTag || tagStart == m_tagStart);
+    }
+    const void *sheet() const { return m_sheet; }
+    bool hasTag() const { return m_hasTag; }
+    int tagStart() const { return m_tagStart; }
     const QList<InspectorRow> &rows() const { return m_rows; }
 
     // Writes the row's new value into the tag the rows were built from, as one

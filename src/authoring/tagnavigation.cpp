@@ -1,6 +1,7 @@
 #include "authoring/tagnavigation.h"
 
 #include "authoring/htmldatabase.h"
+#include "authoring/tagattributes.h"
 
 #include <QStringList>
 
@@ -254,8 +255,9 @@ bool HasTagDesigner(const QString &name)
 
 bool CanEditTagAtCaret(const EditorBuffer &editor)
 {
-    const WholeText w = wholeText(editor);
-    return HasTagDesigner(TagNameAt(w.text, w.caret - 1));
+    // Asked each time a menu opens: read the tag around the caret, not the page.
+    const TagAtCaret tag = FindTagAtCaret(editor);
+    return tag.found && HasTagDesigner(TagNameAt(tag.text, editor.caret() - tag.start));
 }
 
 TagDesigner EditTagAtCaret(EditorBuffer &editor)

@@ -13,6 +13,8 @@ struct DocumentHooks {
     std::function<void()> activeSheetChanged;
     // Back from the internal preview to the editors.
     std::function<void()> leavePreview;
+    // A sheet was written to this file (the preview window follows it).
+    std::function<void(const QString &)> sheetSaved;
     // Status panel 5 ("Automatisch gespeichert").
     std::function<void(const QString &)> setStatusText;
 

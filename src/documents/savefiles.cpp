@@ -176,6 +176,8 @@ bool SaveSheet(DocumentList &docs, int index)
     // Our own write is no change behind the editor's back.
     StampSheetFile(*sheet, name);
     runActiveSheetChange();
+    if (DocumentEnv.sheetSaved)
+        DocumentEnv.sheetSaved(name);
     return true;
 }
 

@@ -64,6 +64,11 @@ QString UrlAttributeValue(const QString &path)
         case u' ': out += u"%20"; break;
         case u'"': out += u"%22"; break;
         case u'|': out += u"%7C"; break;
+        // In a file name these are text; in a URL they would start an escape,
+        // the fragment or the query.
+        case u'%': out += u"%25"; break;
+        case u'#': out += u"%23"; break;
+        case u'?': out += u"%3F"; break;
         default: out += c;
         }
     }

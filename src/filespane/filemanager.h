@@ -28,7 +28,8 @@ enum class FileInsertKind { Link, Picture, FileName, Text };
 // The path of `file` as the document `documentFileName` sees it, with "/"
 // separators; the absolute path for a document without a file (empty name).
 QString FileManagerPath(const QString &documentFileName, const QString &file);
-// The same path made fit for an href or src value.
+// The same path made fit for an href or src value: blank, '"', "|", "%", "#"
+// and "?" percent-encoded.
 QString UrlAttributeValue(const QString &path);
 
 // Inserts the file into the editor as a link, a picture, its name or its whole

@@ -183,19 +183,6 @@ TEST(OpenInitialDocuments, StartActions)
     ResetAppConfiguration();
 }
 
-TEST(EmptyPreviewFolder, KeepsFoldersAndHiddenFiles)
-{
-    const QString folder = TestEnv::freshFolder(QStringLiteral("preview"));
-    TestEnv::writeFile(folder + QStringLiteral("/a.html"), "a");
-    TestEnv::writeFile(folder + QStringLiteral("/b.txt"), "b");
-    TestEnv::writeFile(folder + QStringLiteral("/.hidden"), "h");
-    TestEnv::writeFile(folder + QStringLiteral("/sub/c.html"), "c");
-    EmptyPreviewFolder(folder);
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral(".hidden"), QStringLiteral("sub")}));
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/sub/c.html")));
-}
-
 // A first instance that holds the lock but never listens: the second start
 // keeps trying for its patience, then gives up with a message naming the
 // files; when the holder ends meanwhile, the second start becomes the first.

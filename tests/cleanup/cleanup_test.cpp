@@ -112,6 +112,20 @@ TEST(Cleanup, RemovesOnlyTheEditorsEntries)
     EXPECT_TRUE(machine.keyExists(QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main")));
 }
 
+TEST(Cleanup, RemovesThePerUserEPSValueOnly)
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath(QStringLiteral("user.reg")),
+             "Windows Registry Editor Version 5.00\r\n\r\n"
+             "[HKEY_CURRENT_USER\\Software\\EPS\\Installed Editors]\r\n"
+             "\"Tagloom\"=\"/opt/tagloom/plugins/eps/\"\r\n\"Other\"=\"/opt/other/\"\r\n\r\n");
+    runCleanup(dir.path());
+    const RegHive user = load(dir.path(), "user.reg", "HKEY_CURRENT_USER");
+    const QString eps = QStringLiteral("Software\\EPS\\Installed Editors");
+    EXPECT_FALSE(user.valueExists(eps, QStringLiteral("Tagloom")));
+    EXPECT_TRUE(user.valueExists(eps, QStringLiteral("Other")));
+}
+
 TEST(Cleanup, NeverStartedLeavesEverythingAlone)
 {
     // No registry folder at all: none is created.

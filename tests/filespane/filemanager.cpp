@@ -63,6 +63,8 @@ TEST_F(FileListInsert, LinksPicturesAndNamesAreRawRelativeText)
         {"link wraps selection", FileInsertKind::Link, "site/about.html", false, "<a href=\"about.html\">sel</a>"},
         {"blank and bar encoded", FileInsertKind::Link, "site/a b|c\".html", false,
          "<a href=\"a%20b%7Cc%22.html\">sel</a>"},
+        {"percent, hash and question mark are name text", FileInsertKind::Picture, "site/100% #1?.png", false,
+         "<img src=\"100%25%20%231%3F.png\">"},
         {"picture html", FileInsertKind::Picture, "site/pics/logo.gif", false, "<img src=\"pics/logo.gif\">"},
         {"picture xhtml", FileInsertKind::Picture, "site/pics/logo.gif", true, "<img src=\"pics/logo.gif\" />"},
         {"name keeps bar", FileInsertKind::FileName, "site/x|y.html", false, "x|y.html"},

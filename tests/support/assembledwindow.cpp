@@ -4,6 +4,8 @@
 #include "app/ui/assembly.h"
 #include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
+#include "info/ui/tftipoftheday.h"
+#include "online/onlinechecks.h"
 #include "platform/registrystore.h"
 #include "testenv.h"
 
@@ -61,6 +63,17 @@ AssembledWindow::AssembledWindow(const Options &options)
         return true;
     }();
     Q_UNUSED(translated);
+    // Tests never reach the internet: the automatic checks see no connection
+    // unless a test says so after the window exists.
+    static const bool offline = [] {
+        InternetConnected = [] { return false; };
+        return true;
+    }();
+    Q_UNUSED(offline);
+    // The tip of the day opens on the first paint; unless a test looks at it,
+    // it closes at once instead of waiting modally.
+    if (!Tftipoftheday::runHook)
+        Tftipoftheday::runHook = [](Tftipoftheday &tip) { tip.reject(); };
     m_registry = TestEnv::freshFolder(QStringLiteral("registry"));
     RegistryStore::setInstanceFolder(m_registry);
     if (options.prepareRegistry)

@@ -9,7 +9,8 @@ int main(int argc, char **argv)
     TestEnv::setUp();
     // Windows are tested offscreen; a test that needs the real (virtual) display
     // starts the program as a child process instead.
-    if (qEnvironmentVariableIsEmpty("TAGLOOM_TEST_DISPLAY"))
+    // Without a display to draw on, such a test sees "offscreen" and skips.
+    if (qEnvironmentVariableIsEmpty("TAGLOOM_TEST_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);

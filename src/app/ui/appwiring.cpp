@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "common/config.h"
+#include "app/ui/extensionswiring.h"
 #include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
 #include "common/dialogs.h"
@@ -118,6 +119,9 @@ AppWiring::AppWiring(Tfmain &window)
     wireProjectWork();
     wirePreferences();
     wireFilesPane();
+    wireColoursAndInfo();
+    m_extensions = new ExtensionsWiring(window, *this);
+    wirePreview();
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {

@@ -47,6 +47,10 @@ private:
     void wireProjectWork();
     void wirePreferences();
     void wireFilesPane();
+    // The colour line, tip of the day, news and updates, and the first paint.
+    void wireColoursAndInfo();
+    // Browsers, the internal preview and the HTML reference.
+    void wirePreview();
 
     std::shared_ptr<AutoCorrector> m_autoCorrect;
     std::shared_ptr<QList<TCodeTemplate>> m_codeTemplates;
@@ -56,4 +60,13 @@ private:
 
 public:
     TFileManagerPane *fileManager() const { return m_fileManager; }
+    // Outside programs and plugins.
+    class ExtensionsWiring &extensions() const { return *m_extensions; }
+    class InternalPreview *internalPreview() const { return m_preview; }
+    // Runs the HTML reference window instead of exec() (tests).
+    std::function<void(class Tftagonlinehelp &)> referenceDialog;
+
+private:
+    ExtensionsWiring *m_extensions = nullptr;
+    InternalPreview *m_preview = nullptr;
 };

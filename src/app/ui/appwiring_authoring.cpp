@@ -17,6 +17,7 @@
 #include "authoring/ui/markupmenus.h"
 #include "authoring/ui/paletteband.h"
 #include "authoring/ui/tspecialcharpane.h"
+#include "colours/ui/tfpickcolor.h"
 #include "common/config.h"
 #include "documents/documentlist.h"
 #include "documents/openfiles.h"
@@ -196,6 +197,10 @@ MarkupEnvironment AppWiring::markupEnvironment() const
                                         Project.Contact};
     }
     env.chooseFont = [this] { return ChooseFontWithColor(&m_window); };
+    env.pickColor = [this]() -> std::optional<TColor> {
+        TColor color = 0;
+        return PickColor(color, false, &m_window) ? std::optional<TColor>(color) : std::nullopt;
+    };
     const bool xhtml = env.xhtml;
     env.anchorDialog = [this] {
         TTLEditorSheet *sheet = m_window.ActiveSheet();

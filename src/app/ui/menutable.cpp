@@ -169,6 +169,7 @@ const MenuRow kMainMenu[] = {
     {1, nullptr, nullptr, nullptr, 0},
 
     {0, "miExtern", u"E&xtern", nullptr, 0},
+    {1, nullptr, nullptr, nullptr, 0},
     {1, "miConfigureTools", u"Externe Programme konfigurieren", nullptr, 0},
 
     {0, "miHelp", u"&Hilfe", nullptr, 0},

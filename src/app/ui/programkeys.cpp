@@ -21,7 +21,11 @@ int combinedKey(const QKeyEvent *e)
 class OwnedKeyFilter : public QObject
 {
 public:
-    OwnedKeyFilter(QSet<int> keys, QObject *parent) : QObject(parent), m_keys(std::move(keys)) {}
+    OwnedKeyFilter(QSet<int> keys, QObject *parent) : QObject(parent), m_keys(std::move(keys))
+    {
+        setObjectName(QStringLiteral("ownedKeyFilter"));
+    }
+    void setKeys(QSet<int> keys) { m_keys = std::move(keys); }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -66,5 +70,10 @@ void ClaimProgramKeys(QsciScintilla *editor, const QSet<int> &keys)
         if (cmd->alternateKey() && keys.contains(cmd->alternateKey()))
             cmd->setAlternateKey(0);
     }
-    editor->installEventFilter(new OwnedKeyFilter(keys, editor));
+    // Claimed again when commands gain keys later: one filter per editor.
+    if (QObject *filter = editor->findChild<QObject *>(QStringLiteral("ownedKeyFilter"),
+                                                       Qt::FindDirectChildrenOnly))
+        static_cast<OwnedKeyFilter *>(filter)->setKeys(keys);
+    else
+        editor->installEventFilter(new OwnedKeyFilter(keys, editor));
 }

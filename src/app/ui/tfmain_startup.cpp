@@ -294,7 +294,6 @@ void Tfmain::FormDestroy()
     saveStored();
     SaveToolbarPositions();
     WriteSearchOptions();
-    EmptyPreviewFolder(m_programFolder + QStringLiteral("../preview/"));
     WriteFMMask();
     if (shutdownHooks.shutdownFileManager)
         shutdownHooks.shutdownFileManager();

@@ -1,16 +1,11 @@
 #include "authoring/ui/choosecolor.h"
 
-#include <QColorDialog>
+#include "colours/ui/tfpickcolor.h"
 
 std::optional<TColor> ChooseTagColor(QWidget *parent, std::optional<TColor> preset)
 {
-    QColor initial = Qt::white;
-    if (preset) {
-        const TColor rgb = ColorToRGB(*preset);
-        initial = QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-    }
-    const QColor c = QColorDialog::getColor(initial, parent, QStringLiteral("Farbe auswählen"));
-    if (!c.isValid())
+    TColor color = preset ? ColorToRGB(*preset) : 0;
+    if (!PickColor(color, preset.has_value(), parent))
         return std::nullopt;
-    return RGBColor(c.red(), c.green(), c.blue());
+    return color;
 }

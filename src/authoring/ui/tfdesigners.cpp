@@ -218,7 +218,7 @@ TfdesignerHR::TfdesignerHR(QWidget *parent, bool xhtml) : Tfdesignertemplate(par
 
     fill(m_design);
     panel->clicked = [this] {
-        if (const std::optional<TColor> c = ChooseTagColor(this, std::nullopt)) {
+        if (const std::optional<TColor> c = ChooseTagColor(this, m_design.color)) {
             m_design = form();
             m_design.color = *c;
             m_design.useColor = true;

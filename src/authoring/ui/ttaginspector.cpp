@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -33,6 +34,15 @@ TTagInspector::TTagInspector(QWidget *parent) : QWidget(parent)
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setColumnWidth(0, 95);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The value column takes what is left of a narrow pane; no sideways scrolling.
+    m_grid->horizontalHeader()->setMinimumSectionSize(20);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A focused field would otherwise scroll the names out of sight.
+    QScrollBar *sideways = m_grid->horizontalScrollBar();
+    connect(sideways, &QScrollBar::valueChanged, sideways, [sideways](int value) {
+        if (value != 0)
+            sideways->setValue(0);
+    });
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     auto *layout = new QHBoxLayout(this);
@@ -51,10 +61,22 @@ void TTagInspector::RefreshTagInspector()
         return;
     }
     m_grid->setUpdatesEnabled(false);
+    const void *sheet = m_model.sheet();
+    const bool hadTag = m_model.hasTag();
+    const int start = m_model.tagStart();
     if (m_model.refresh(*editor, activeSheet ? activeSheet() : nullptr))
         rebuildRows();
-    fillValues();
+    // Text typed for one tag is never carried over to another (another sheet
+    // became active while the field kept the focus).
+    fillValues(!m_model.sameTagAs(sheet, hadTag, start));
     m_grid->setUpdatesEnabled(true);
+}
+
+void TTagInspector::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (EditorBuffer *editor = activeEditor ? activeEditor() : nullptr; editor && !editor->hasSelection())
+        RefreshTagInspector();
 }
 
 void TTagInspector::rebuildRows()
@@ -110,7 +132,7 @@ void TTagInspector::rebuildRows()
     }
 }
 
-void TTagInspector::fillValues()
+void TTagInspector::fillValues(bool discardTyping)
 {
     const QList<InspectorRow> &rows = m_model.rows();
     for (int i = 0; i < rows.size() && i < m_grid->rowCount(); ++i) {
@@ -118,7 +140,8 @@ void TTagInspector::fillValues()
             box->setChecked(rows[i].checked);
         } else if (QLineEdit *edit = rowEdit(m_grid, i)) {
             // A field being typed into keeps the user's text.
-            if (!(edit->hasFocus() && edit->isModified()) && edit->text() != rows[i].value) {
+            const bool typing = edit->hasFocus() && edit->isModified() && !discardTyping;
+            if (!typing && (edit->text() != rows[i].value || edit->isModified())) {
                 edit->setText(rows[i].value);
                 edit->setModified(false);
             }

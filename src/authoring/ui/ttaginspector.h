@@ -26,9 +26,13 @@ public:
     const TagInspectorModel &model() const { return m_model; }
     QTableWidget *grid() const { return m_grid; }
 
+protected:
+    // Shown again (the side pane reopened): the caret may have moved meanwhile.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void rebuildRows();
-    void fillValues();
+    void fillValues(bool discardTyping = false);
     void commitText(int row, const QString &text);
     void commitChecked(int row, bool checked);
 

@@ -7,6 +7,8 @@
 #include "filespane/favorites.h"
 #include "filespane/ui/tffileproperties.h"
 #include "filespane/ui/tffmfavorites.h"
+#include "projects/ui/checkablefoldermodel.h"
+#include "projects/ui/foldertree.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,6 +28,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -72,6 +75,21 @@ public:
     }
 };
 
+// With uniform item sizes the list measures its first item only; in the list
+// styles every cell is as wide as the grid, so no name is cut to the width of
+// the first one.
+class FileCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize cell;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return cell.isValid() ? cell : QStyledItemDelegate::sizeHint(option, index);
+    }
+};
+
 class BusyCursor
 {
 public:
@@ -103,12 +121,15 @@ TFileManagerPane::TFileManagerPane(QWidget *parent)
 {
     setObjectName(QStringLiteral("FileManagerPage"));
 
-    m_treeModel = new QFileSystemModel(this);
-    m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    // The folder tree is the one the search-in-files dialog shows, without ticks.
+    m_tree = new FolderTree(false, QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden, this);
+    m_tree->setObjectName(QStringLiteral("DirTreeView"));
+    m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_treeModel = m_tree->folderModel();
     m_treeModel->setReadOnly(false);
-    m_treeModel->setRootPath(QDir::rootPath());
 
-    m_listModel = new QFileSystemModel(this);
+    m_listModel = new CheckableFolderModel(this);
+    m_listModel->setCheckable(false);
     m_iconProvider = std::make_unique<QuickIconProvider>();
     m_listModel->setIconProvider(m_iconProvider.get());
     m_treeModel->setIconProvider(m_iconProvider.get());
@@ -117,13 +138,16 @@ TFileManagerPane::TFileManagerPane(QWidget *parent)
     m_proxy = new FileMaskProxy(this);
     m_proxy->setSourceModel(m_listModel);
 
-    m_tree = new QTreeView(this);
-    m_tree->setObjectName(QStringLiteral("DirTreeView"));
-    m_tree->setModel(m_treeModel);
-    for (int c = 1; c < m_treeModel->columnCount(); ++c)
-        m_tree->hideColumn(c);
-    m_tree->setHeaderHidden(true);
-    m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    auto reportRename = [this](const QString &path, const QString &name) { renameFailed(path, name); };
+    m_treeModel->renameFailed = reportRename;
+    m_listModel->renameFailed = reportRename;
+    // A renamed folder that the list shows (or lies in) is listed under its new name.
+    connect(m_treeModel, &QFileSystemModel::fileRenamed, this,
+            [this](const QString &parent, const QString &oldName, const QString &newName) {
+                const QString oldPath = QDir(parent).filePath(oldName);
+                if (m_listFolder == oldPath || m_listFolder.startsWith(oldPath + u'/'))
+                    showFolderInList(QDir(parent).filePath(newName) + m_listFolder.mid(oldPath.size()));
+            });
 
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("FileListView"));
@@ -131,6 +155,7 @@ TFileManagerPane::TFileManagerPane(QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new FileCellDelegate(m_list));
     m_list->setLayoutMode(QListView::Batched);
     m_details = new QTreeView(this);
     m_details->setObjectName(QStringLiteral("FileDetailsView"));
@@ -198,18 +223,6 @@ TFileManagerPane::TFileManagerPane(QWidget *parent)
             if (!a->isSeparator())
                 a->setEnabled(any || a->objectName() == u"miFMTreeRefresh");
         m_treeMenu->popup(m_tree->viewport()->mapToGlobal(p));
-    });
-
-    // The tree reads folders in the background: once the target's folder is
-    // read, its row exists and can be scrolled into view.
-    connect(m_treeModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &dir) {
-        if (m_scrollTarget.isEmpty())
-            return;
-        const QModelIndex index = m_treeModel->index(m_scrollTarget);
-        if (index.isValid())
-            m_tree->scrollTo(index);
-        if (dir == m_scrollTarget || dir == QFileInfo(m_scrollTarget).absolutePath())
-            m_scrollTarget.clear();
     });
 
     setViewStyle(1);
@@ -387,7 +400,7 @@ void TFileManagerPane::buildMenus()
     connect(addItem(m_treeMenu, QStringLiteral("miFMTreeTerminal"), QStringLiteral("Konsole hier öffnen")),
             &QAction::triggered, this, &TFileManagerPane::openTerminal);
     m_treeMenu->addSeparator();
-    connect(addItem(m_treeMenu, QStringLiteral("miFMTreeRename"), QStringLiteral("Verzeichnis umbenennen")),
+    connect(addItem(m_treeMenu, QStringLiteral("miFMTreeRename"), QStringLiteral("Verzeichnis umbennen")),
             &QAction::triggered, this, [this] {
                 const QModelIndex i = m_tree->currentIndex();
                 if (i.isValid())
@@ -415,20 +428,16 @@ void TFileManagerPane::buildMenus()
             });
 }
 
+QTreeView *TFileManagerPane::tree() const
+{
+    return m_tree;
+}
+
 void TFileManagerPane::setCustomRoot(const QString &folder)
 {
-    const QString current = selectedFolder();
     m_customRoot = folder.isEmpty() ? QString() : QDir::cleanPath(normalizeSeparators(folder));
-    if (m_customRoot.isEmpty()) {
-        m_tree->setRootIndex(QModelIndex());
-    } else {
-        const QModelIndex index = m_treeModel->index(m_customRoot);
-        m_tree->setRootIndex(index);
-        // The root shows its contents; its own row is not part of the tree.
-        m_tree->setCurrentIndex(index);
-    }
+    m_tree->setRootFolder(m_customRoot);
     m_rootButton->setChecked(!m_customRoot.isEmpty());
-    Q_UNUSED(current);
 }
 
 bool TFileManagerPane::goTo(const QString &folder, bool toNormalRoot)
@@ -442,15 +451,8 @@ bool TFileManagerPane::goTo(const QString &folder, bool toNormalRoot)
     if (!m_customRoot.isEmpty() && path != m_customRoot
         && !path.startsWith(IncludeTrailingSlash(m_customRoot)))
         setCustomRoot(QString());
-    const QModelIndex index = m_treeModel->index(path);
-    if (!index.isValid())
+    if (!m_tree->browseTo(path))
         return false;
-    m_tree->setCurrentIndex(index);
-    if (path != m_customRoot) {
-        m_tree->expand(index);
-        m_tree->scrollTo(index);
-        m_scrollTarget = path;
-    }
     showFolderInList(path);
     return true;
 }
@@ -479,10 +481,7 @@ void TFileManagerPane::goToSpecial(const QString &folder)
 
 QString TFileManagerPane::selectedFolder() const
 {
-    const QModelIndex index = m_tree->currentIndex();
-    if (index.isValid())
-        return m_treeModel->filePath(index);
-    return m_customRoot;
+    return m_tree->currentFolder();
 }
 
 QString TFileManagerPane::listFolder() const
@@ -580,6 +579,11 @@ void TFileManagerPane::setViewStyle(int style)
         return;
     }
     m_views->setCurrentWidget(m_list);
+    auto *cells = static_cast<FileCellDelegate *>(m_list->itemDelegate());
+    cells->cell = m_viewStyle == 1 || m_viewStyle == 2 ? QSize(166, 20) : QSize();
+    // The measured size of the first item is kept until the option changes.
+    m_list->setUniformItemSizes(false);
+    m_list->setUniformItemSizes(true);
     switch (m_viewStyle) {
     case 0:
         m_list->setViewMode(QListView::IconMode);
@@ -720,6 +724,18 @@ void TFileManagerPane::deleteFolder()
     if (!m_customRoot.isEmpty() && (folder == m_customRoot || m_customRoot.startsWith(folder + u'/')))
         setCustomRoot(QString());
     goTo(parent, false);
+}
+
+void TFileManagerPane::renameFailed(const QString &path, const QString &newName)
+{
+    const QString folder = ExtractFilePath(path);
+    QString reason;
+    if (newName.isEmpty() || newName.contains(u'/') || newName == u"." || newName == u"..")
+        reason = u"Der Name \"" % newName % u"\" ist nicht erlaubt.";
+    else if (QFileInfo::exists(folder + newName))
+        reason = u"Es gibt dort schon \"" % newName % u"\".";
+    showError(u"\"" % ExtractFileName(path) % u"\" konnte nicht in \"" % newName
+              % u"\" umbenannt werden." % (reason.isEmpty() ? QString() : u' ' + reason));
 }
 
 void TFileManagerPane::showProperties(const QString &path)

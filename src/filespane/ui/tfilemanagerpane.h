@@ -20,6 +20,8 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class FileMaskProxy;
+class FolderTree;
+class CheckableFolderModel;
 class QFileIconProvider;
 
 // The "Dateimanager" page of the side pane: a folder tree over the whole file
@@ -100,7 +102,7 @@ public:
     // Program end: back to the normal root, watching off, views detached.
     void shutdown();
 
-    QTreeView *tree() const { return m_tree; }
+    QTreeView *tree() const;
     QAbstractItemView *fileView() const;
     QComboBox *pathBox() const { return m_path; }
     QToolBar *toolbar() const { return m_toolbar; }
@@ -120,16 +122,17 @@ private:
     void showFolderInList(const QString &folder);
     void writeFavorites();
     void goToSpecial(const QString &folder);
+    void renameFailed(const QString &path, const QString &newName);
     QModelIndex listRootIndex() const;
 
     QToolBar *m_toolbar = nullptr;
     QComboBox *m_path = nullptr;
-    QTreeView *m_tree = nullptr;
+    FolderTree *m_tree = nullptr;
     QStackedWidget *m_views = nullptr;
     QListView *m_list = nullptr;
     QTreeView *m_details = nullptr;
-    QFileSystemModel *m_treeModel = nullptr;
-    QFileSystemModel *m_listModel = nullptr;
+    CheckableFolderModel *m_treeModel = nullptr;
+    CheckableFolderModel *m_listModel = nullptr;
     FileMaskProxy *m_proxy = nullptr;
     std::unique_ptr<QFileIconProvider> m_iconProvider;
     QMenu *m_listMenu = nullptr;
@@ -145,7 +148,6 @@ private:
     QString m_customRoot;
     QString m_mask = QStringLiteral("*.*");
     QString m_listFolder;
-    QString m_scrollTarget;
     bool m_watching = true;
     int m_viewStyle = 1;
 };

@@ -59,6 +59,11 @@ Tfobjects::Tfobjects(const QString &objectsFolder, const NewDocumentProject &pro
         item->setToolTip(o.Description);
     }
     auto showDescription = [this] {
+        // Only the user's own objects carry a description.
+        if (m_pages->currentWidget() != m_user) {
+            m_description->clear();
+            return;
+        }
         QListWidgetItem *item = m_user->currentItem();
         m_description->setText(item ? item->data(Qt::UserRole + 1).toString() : QString());
     };

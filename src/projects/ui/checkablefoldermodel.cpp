@@ -7,7 +7,7 @@ CheckableFolderModel::CheckableFolderModel(QObject *parent) : QFileSystemModel(p
 Qt::ItemFlags CheckableFolderModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QFileSystemModel::flags(index);
-    if (index.isValid() && index.column() == 0)
+    if (m_checkable && index.isValid() && index.column() == 0)
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
@@ -28,14 +28,28 @@ bool CheckableFolderModel::coveredByTick(const QString &path) const
 
 QVariant CheckableFolderModel::data(const QModelIndex &index, int role) const
 {
-    if (role == Qt::CheckStateRole && index.column() == 0)
+    if (role == Qt::CheckStateRole && index.column() == 0) {
+        if (!m_checkable)
+            return {};
         return coveredByTick(filePath(index)) ? Qt::Checked : Qt::Unchecked;
+    }
     return QFileSystemModel::data(index, role);
 }
 
 bool CheckableFolderModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole || index.column() != 0)
+    if (role == Qt::EditRole && index.column() == 0) {
+        // The file system model refuses a taken or invalid name without a word.
+        const QString name = value.toString();
+        if (name == fileName(index))
+            return true;
+        if (QFileSystemModel::setData(index, value, role))
+            return true;
+        if (renameFailed)
+            renameFailed(filePath(index), name);
+        return false;
+    }
+    if (role != Qt::CheckStateRole || index.column() != 0 || !m_checkable)
         return QFileSystemModel::setData(index, value, role);
     setChecked(filePath(index), value.toInt() == Qt::Checked);
     // Children show the tick of their folder.

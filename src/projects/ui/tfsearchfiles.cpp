@@ -5,6 +5,7 @@
 #include "platform/registrystore.h"
 #include "projects/project.h"
 #include "projects/ui/checkablefoldermodel.h"
+#include "projects/ui/foldertree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,15 +108,10 @@ Tfsearchfiles::Tfsearchfiles(bool replace, const QStringList &openFiles, const Q
     tl->setContentsMargins(0, 0, 0, 0);
     tl->addWidget(new QLabel(QStringLiteral("Markieren sie die Ordner, die von der Suche "
                                             "ausgeschlossen werden sollen"), treePage));
-    dirModel = new CheckableFolderModel(this);
-    dirModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
-    dirModel->setNameFilterDisables(false);
-    stDir = new QTreeView(treePage);
+    stDir = new FolderTree(true, QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot, treePage);
     stDir->setObjectName(QStringLiteral("stDir"));
-    stDir->setModel(dirModel);
-    for (int c = 1; c < dirModel->columnCount(); ++c)
-        stDir->hideColumn(c);
-    stDir->header()->hide();
+    dirModel = stDir->folderModel();
+    dirModel->setNameFilterDisables(false);
     tl->addWidget(stDir);
     m_exclusions->addWidget(listPage);
     m_exclusions->addWidget(treePage);
@@ -224,10 +220,8 @@ void Tfsearchfiles::scopeChanged()
 void Tfsearchfiles::folderChanged()
 {
     const QString folder = edirectory->text();
-    if (QFileInfo(folder).isDir()) {
-        dirModel->setRootPath(folder);
-        stDir->setRootIndex(dirModel->index(folder));
-    }
+    if (QFileInfo(folder).isDir())
+        stDir->setRootFolder(folder);
     if (ebackup && ebackup->text().isEmpty() && !folder.isEmpty())
         ebackup->setText(QDir::cleanPath(folder) + QStringLiteral("/Backup"));
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class CheckableFolderModel;
+class FolderTree;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -32,7 +33,7 @@ public:
     QLineEdit *edirectory = nullptr;
     QCheckBox *cbincludesubdirs = nullptr;
     QListWidget *clbOpenFiles = nullptr;
-    QTreeView *stDir = nullptr;
+    FolderTree *stDir = nullptr;
     CheckableFolderModel *dirModel = nullptr;
     QCheckBox *cbcase = nullptr;
     QCheckBox *cbskiptags = nullptr;

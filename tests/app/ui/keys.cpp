@@ -76,12 +76,26 @@ bool reachable(const QAction *a)
     return false;
 }
 
+// Whether a key of the action can fire while the editor has the focus: a key
+// bound to a list or a tool window of its own cannot.
+bool appliesInEditor(const QAction *a, const QWidget *editor)
+{
+    if (a->shortcutContext() == Qt::WidgetShortcut)
+        return false;
+    if (a->shortcutContext() != Qt::WidgetWithChildrenShortcut)
+        return true;
+    for (QObject *o : a->associatedObjects())
+        if (auto *w = qobject_cast<QWidget *>(o); w && (w == editor || w->isAncestorOf(editor)))
+            return true;
+    return false;
+}
+
 // Every key that a command of the window owns, with the objects that own it.
-std::map<int, QList<QObject *>> ownedKeys(Tfmain &window)
+std::map<int, QList<QObject *>> ownedKeys(Tfmain &window, const QWidget *editor)
 {
     std::map<int, QList<QObject *>> keys;
     for (QAction *a : window.findChildren<QAction *>()) {
-        if (a->shortcutContext() == Qt::WidgetShortcut)
+        if (!appliesInEditor(a, editor))
             continue;
         for (const QKeySequence &k : a->shortcuts())
             if (!k.isEmpty())
@@ -114,7 +128,7 @@ TEST(AssembledWindowFixture, TypesKeysAndMenusIntoTheFocusedEditor)
 TEST(Shortcuts, EveryOwnedKeyReachesItsCommandAndNotTheEditor)
 {
     AssembledWindow w;
-    const auto keys = ownedKeys(w.window());
+    const auto keys = ownedKeys(w.window(), w.editor());
     ASSERT_GT(keys.size(), 100u);
     const QString text = QStringLiteral("eins zwei drei\nvier fuenf\nsechs");
     for (const auto &[combined, owners] : keys) {
@@ -188,7 +202,7 @@ TEST(Shortcuts, NoAltLetterOfACommandIsAMenuMnemonic)
     ASSERT_GE(mnemonics.size(), 10);
     EXPECT_EQ(QSet<QString>(mnemonics.begin(), mnemonics.end()).size(), mnemonics.size())
         << mnemonics.join(u',').toStdString();
-    for (const auto &[combined, owners] : ownedKeys(w.window())) {
+    for (const auto &[combined, owners] : ownedKeys(w.window(), w.editor())) {
         const QKeyCombination key = QKeyCombination::fromCombined(combined);
         if (key.keyboardModifiers() != Qt::AltModifier || key.key() < Qt::Key_A || key.key() > Qt::Key_Z)
             continue;

@@ -255,9 +255,11 @@ TEST_F(MainWindowTest, HelpPageMessages)
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Fehler! Die Datei konnte nicht gefunden werden."));
     const QString page = TestEnv::freshFolder(QStringLiteral("help")) + QStringLiteral("/a.html");
     TestEnv::writeFile(page, "<html></html>");
+    // A page that exists shows in the internal preview, without a message.
+    const int shown = int(dialogs.shown().size());
     window->ShowHelpPage(page);
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Diese Funktion kann nicht aufgerufen werden, da "
-                                                 "die interne Vorschau nicht zur Verfügung steht!"));
+    EXPECT_EQ(int(dialogs.shown().size()), shown);
+    EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("pbrowser"))->isVisible());
 }
 
 TEST(ColorHint, WordsAndColours)

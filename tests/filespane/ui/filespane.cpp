@@ -7,6 +7,7 @@
 #include "common/config.h"
 #include "documents/documentlist.h"
 #include "documents/openfiles.h"
+#include "filespane/ui/tffileproperties.h"
 #include "filespane/ui/tffmfavorites.h"
 #include "filespane/ui/tfilemanagerpane.h"
 #include "filespane/ui/tfnew.h"
@@ -14,6 +15,9 @@
 #include "platform/registrystore.h"
 #include "projects/project.h"
 #include "projects/projectcommands.h"
+#include "projects/ui/checkablefoldermodel.h"
+#include "projects/ui/foldertree.h"
+#include "projects/ui/tfsearchfiles.h"
 #include "testenv.h"
 
 #include <QAbstractItemView>
@@ -27,6 +31,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -89,6 +96,7 @@ protected:
         // The favourites of the test's own world, not those of the built tree.
         pane->favoritesFile = TestEnv::freshFolder(QStringLiteral("favorites")) + QStringLiteral("/fmfavorites.tld");
         pane->loadFavorites();
+        w->dialogs().clear(); // the first-run questions
     }
     void TearDown() override
     {
@@ -155,6 +163,11 @@ TEST_F(FilesPane, DoubleClickInsertsPictureOrLinkByTheSetting)
     EXPECT_EQ(w->text(), u"<a href=\"" % folder % u"/x%7Cy.html\"></a>");
     // Typing goes on in the editor.
     EXPECT_TRUE(w->editor()->hasFocus());
+
+    AppConfig.FMDblClickAction = 0; // "Datei laden"
+    doubleClick(QStringLiteral("page.HTM"));
+    ASSERT_NE(w->window().documents().ActiveSheet(), nullptr);
+    EXPECT_EQ(w->window().documents().ActiveSheet()->FileName, folder + QStringLiteral("/page.HTM"));
 }
 
 TEST_F(FilesPane, ContextMenuInsertsRawTextAndNames)
@@ -411,6 +424,7 @@ TEST_F(FilesPane, ObjectGalleryCreatesStandardProjectAndUserObjects)
 
     whenOpen<Tfobjects>([](Tfobjects *d) {
         EXPECT_EQ(d->pages()->tabText(1), QStringLiteral("Projekt: Site"));
+        EXPECT_EQ(d->description()->text(), QString()); // descriptions belong to the user's objects
         EXPECT_EQ(d->projectList()->item(0)->text(), QStringLiteral("page"));
         EXPECT_EQ(d->projectList()->item(1)->text(), QStringLiteral("style"));
         d->standardList()->setCurrentRow(6); // "XML Gerüst"
@@ -457,6 +471,258 @@ TEST_F(FilesPane, ProgramEndKeepsTheFilterAndLeavesTheRoot)
                                                    QStringLiteral("Software\\Vantreel\\Tagloom\\Configuration"),
                                                    QStringLiteral("FMMask")),
               QStringLiteral("*.bmp;*.gif;*.png;*.jpg;*.jpeg)"));
+}
+
+QString labelText(QDialog *d, const char *name)
+{
+    auto *l = d->findChild<QLabel *>(QLatin1String(name));
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+TEST_F(FilesPane, RenameInPlaceRenamesOrSaysWhyNot)
+{
+    ASSERT_TRUE(pane->goTo(folder, true));
+    ASSERT_TRUE(waitForFiles(5));
+    auto renameIn = [&](QAbstractItemView *view, QMenu *menu, const char *command, const QString &to) {
+        item(menu, command)->trigger();
+        auto *editor = view->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(to);
+        QTest::keyClick(editor, Qt::Key_Return);
+        AssembledWindow::settle();
+    };
+    ASSERT_TRUE(pane->selectFile(folder + QStringLiteral("/style.css")));
+    renameIn(pane->fileView(), pane->listMenu(), "miFMRename", QStringLiteral("main.css"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/main.css")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
+    EXPECT_TRUE(w->dialogs().shown().isEmpty()) << w->dialogs().texts().join(u'|').toStdString();
+
+    // A taken name never replaces the other file, and the user is told.
+    TestEnv::writeFile(folder + QStringLiteral("/logo.gif"), "logo");
+    ASSERT_TRUE(pane->selectFile(folder + QStringLiteral("/page.HTM")));
+    renameIn(pane->fileView(), pane->listMenu(), "miFMRename", QStringLiteral("logo.gif"));
+    EXPECT_EQ(TestEnv::readFile(folder + QStringLiteral("/logo.gif")), "logo");
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/page.HTM")));
+    EXPECT_EQ(w->dialogs().lastText(),
+              QStringLiteral("\"page.HTM\" konnte nicht in \"logo.gif\" umbenannt werden. Es gibt dort schon \"logo.gif\"."));
+
+    // A renamed folder stays the listed one under its new name.
+    ASSERT_TRUE(pane->goTo(folder + QStringLiteral("/sub"), true));
+    EXPECT_EQ(item(pane->treeMenu(), "miFMTreeRename")->text(), QStringLiteral("Verzeichnis umbennen"));
+    renameIn(pane->tree(), pane->treeMenu(), "miFMTreeRename", QStringLiteral("neu"));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/neu")).isDir());
+    EXPECT_EQ(pane->listFolder(), folder + QStringLiteral("/neu"));
+}
+
+TEST_F(FilesPane, PropertiesShowSizeTimesAndRights)
+{
+    const QString file = folder + QStringLiteral("/style.css");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_TRUE(pane->goTo(folder, true));
+    ASSERT_TRUE(waitForFiles(5));
+    ASSERT_TRUE(pane->selectFile(file));
+    int shown = 0;
+    whenOpen<Tffileproperties>([&](Tffileproperties *d) {
+        ++shown;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Eigenschaften von style.css"));
+        EXPECT_EQ(labelText(d, "ltype"), QStringLiteral("Datei"));
+        EXPECT_EQ(labelText(d, "lsize"), QStringLiteral("11 Bytes"));
+        EXPECT_EQ(labelText(d, "lpermissions"), QStringLiteral("rw-r--r--"));
+        EXPECT_EQ(labelText(d, "lmodified"),
+                  QFileInfo(file).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+        d->accept();
+    });
+    item(pane->listMenu(), "miFMProperties")->trigger();
+    whenOpen<Tffileproperties>([&](Tffileproperties *d) {
+        ++shown;
+        EXPECT_EQ(labelText(d, "ltype"), QStringLiteral("Ordner"));
+        EXPECT_EQ(labelText(d, "lsize"), QStringLiteral("6 Einträge")); // five files and "sub"
+        d->accept();
+    });
+    item(pane->treeMenu(), "miFMTreeProperties")->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(Tffileproperties::sizeText(1023), QStringLiteral("1.023 Bytes"));
+    EXPECT_EQ(Tffileproperties::sizeText(2048), QStringLiteral("2,0 kB (2.048 Bytes)"));
+}
+
+TEST_F(FilesPane, TerminalStartsInTheFolderWithNoCommand)
+{
+    const QString bin = TestEnv::freshFolder(QStringLiteral("bin"));
+    const QString log = bin + QStringLiteral("/log");
+    const QString script = bin + QStringLiteral("/x-terminal-emulator");
+    TestEnv::writeFile(script, ("#!/bin/sh\n{ pwd -P; echo \"$#\"; } > '" + log + "'\n").toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+    // Quotes and a command substitution in the name stay a name.
+    const QString odd = folder + QStringLiteral("/it's \"odd\" $(touch x)");
+    QDir().mkpath(odd);
+    ASSERT_TRUE(pane->goTo(odd, true));
+    item(pane->treeMenu(), "miFMTreeTerminal")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TestEnv::readFile(log).endsWith("\n0\n"); }, 5000));
+    EXPECT_EQ(TestEnv::readFile(log), (QFileInfo(odd).canonicalFilePath() + u"\n0\n").toUtf8());
+    EXPECT_FALSE(QFileInfo::exists(odd + QStringLiteral("/x")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/x")));
+    EXPECT_TRUE(w->dialogs().shown().isEmpty()) << w->dialogs().texts().join(u'|').toStdString();
+
+    qputenv("PATH", QFile::encodeName(TestEnv::freshFolder(QStringLiteral("emptybin"))));
+    item(pane->treeMenu(), "miFMTreeTerminal")->trigger();
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(w->dialogs().lastText(), QStringLiteral("Das Terminal (x-terminal-emulator) konnte nicht gestartet werden."));
+}
+
+TEST_F(FilesPane, FolderMenuOpensItsPagesAndTrashesIt)
+{
+    TestEnv::writeFile(folder + QStringLiteral("/sub/deep.html"), "deep");
+    ASSERT_TRUE(pane->goTo(folder, true));
+    item(pane->treeMenu(), "miFMTreeOpenAll")->trigger();
+    DocumentList &docs = w->window().documents();
+    QStringList open;
+    for (int i = 0; i < docs.SheetCount(); ++i)
+        if (docs.SheetAt(i)->HasDiskFile)
+            open << docs.SheetAt(i)->FileName;
+    open.sort();
+    EXPECT_EQ(open, (QStringList{folder + QStringLiteral("/page.HTM"), folder + QStringLiteral("/x|y.html")}));
+
+    ASSERT_TRUE(pane->goTo(folder + QStringLiteral("/sub"), true));
+    w->dialogs().answer(DlgButton::No);
+    item(pane->treeMenu(), "miFMTreeDelete")->trigger();
+    EXPECT_EQ(w->dialogs().lastText(),
+              QStringLiteral("Soll der Ordner \"sub\" mit allen enthaltenen Dateien in den Papierkorb verschoben werden?"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/sub/deep.html")));
+    w->dialogs().answer(DlgButton::Yes);
+    item(pane->treeMenu(), "miFMTreeDelete")->trigger();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/sub")));
+    EXPECT_TRUE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/.local/share/Trash/files/sub/deep.html")));
+    EXPECT_EQ(pane->selectedFolder(), folder);
+}
+
+TEST_F(FilesPane, SystemFoldersPathBoxAndTheCurrentDocument)
+{
+    AppConfig.FMOpenFile = false; // the follow rule would move the tree itself
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    ASSERT_TRUE(pane->goTo(folder + QStringLiteral("/sub"), true));
+    pane->rootButton()->click();
+    ASSERT_EQ(pane->customRoot(), folder + QStringLiteral("/sub"));
+    item(pane->systemMenu(), "miFMPersonal")->trigger(); // "Eigene Dateien"
+    EXPECT_EQ(pane->customRoot(), QString());
+    EXPECT_EQ(pane->selectedFolder(), documents);
+    item(pane->systemMenu(), "miFMHome")->trigger();
+    EXPECT_EQ(pane->selectedFolder(), QDir::homePath());
+    // No desktop folder in this home: the tree stays where it is.
+    ASSERT_FALSE(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
+    item(pane->systemMenu(), "miFMDesktop")->trigger();
+    EXPECT_EQ(pane->selectedFolder(), QDir::homePath());
+
+    emit pane->systemMenu()->aboutToShow();
+    EXPECT_FALSE(item(pane->systemMenu(), "miFMCurrentProject")->isEnabled());
+    EXPECT_FALSE(pane->projectButton()->isEnabled());
+    OpenFiles(w->window().documents(), {folder + QStringLiteral("/page.HTM")});
+    ASSERT_EQ(pane->selectedFolder(), QDir::homePath());
+    item(pane->systemMenu(), "miFMCurrentDocument")->trigger();
+    EXPECT_EQ(pane->selectedFolder(), folder);
+
+    // The path box: a typed folder and Enter; a wrong one is named.
+    QLineEdit *path = pane->pathBox()->lineEdit();
+    path->setText(folder + QStringLiteral("/sub"));
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(pane->selectedFolder(), folder + QStringLiteral("/sub"));
+    path->setText(folder + QStringLiteral("/gone"));
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(w->dialogs().lastText(), u"Das Verzeichnis \"" % folder % u"/gone\" existiert nicht.");
+    EXPECT_EQ(pane->selectedFolder(), folder + QStringLiteral("/sub"));
+}
+
+TEST_F(FilesPane, ListMenuFollowsTheSelectionAndViewsShareIt)
+{
+    ASSERT_TRUE(pane->goTo(folder, true));
+    ASSERT_TRUE(waitForFiles(5));
+    auto enabledItems = [&] {
+        emit pane->fileView()->customContextMenuRequested(QPoint(1, 1));
+        QStringList on;
+        for (QAction *a : pane->listMenu()->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                on << a->objectName();
+        pane->listMenu()->close();
+        return on;
+    };
+    pane->fileView()->clearSelection();
+    EXPECT_EQ(enabledItems(), (QStringList{QStringLiteral("miFMView"), QStringLiteral("miFMFilter"),
+                                           QStringLiteral("miFMRefresh")}));
+    ASSERT_TRUE(pane->selectFile(folder + QStringLiteral("/style.css")));
+    EXPECT_EQ(enabledItems().size(), 12);
+
+    // "Details" lists the same files with the same selection.
+    item(pane->listMenu(), "miFMView3")->trigger();
+    EXPECT_EQ(pane->fileView()->objectName(), QStringLiteral("FileDetailsView"));
+    EXPECT_EQ(pane->fileView()->model()->rowCount(pane->fileView()->rootIndex()), 5);
+    EXPECT_EQ(pane->selectedFiles(), QStringList{folder + QStringLiteral("/style.css")});
+    item(pane->listMenu(), "miFMView0")->trigger();
+    EXPECT_EQ(pane->fileView()->objectName(), QStringLiteral("FileListView"));
+    EXPECT_EQ(pane->viewStyle(), 0);
+}
+
+TEST_F(FilesPane, StartUpReadsTheFilterAndSettingsSwitchWatching)
+{
+    w.reset();
+    AssembledWindow::Options options;
+    options.prepareRegistry = [](const QString &) {
+        RegistryStore::instance().writeString(Hive::CurrentUser,
+                                              QStringLiteral("Software\\Vantreel\\Tagloom\\Configuration"),
+                                              QStringLiteral("FMMask"), QStringLiteral("*.css"));
+    };
+    w = std::make_unique<AssembledWindow>(options);
+    pane = w->wiring().fileManager();
+    EXPECT_EQ(pane->mask(), QStringLiteral("*.css"));
+    EXPECT_TRUE(item(pane->listMenu(), "miFMFilterCustom")->isChecked());
+    ASSERT_TRUE(pane->goTo(folder, true));
+    EXPECT_TRUE(waitForFiles(1));
+
+    AppConfig.FMUseNotifierThread = false;
+    w->window().settingsApplied();
+    EXPECT_FALSE(pane->watching());
+    AppConfig.FMUseNotifierThread = true;
+    w->window().settingsApplied();
+    EXPECT_TRUE(pane->watching());
+}
+
+TEST_F(FilesPane, SearchInFilesTicksFoldersInTheSameTree)
+{
+    TestEnv::writeFile(folder + QStringLiteral("/sub/deep.html"), "<p>a|b</p>");
+    // The pane's tree is the shared one, without tick boxes.
+    auto *paneTree = qobject_cast<FolderTree *>(pane->tree());
+    ASSERT_NE(paneTree, nullptr);
+    ASSERT_TRUE(pane->goTo(folder, true));
+    EXPECT_FALSE(paneTree->model()->flags(paneTree->currentIndex()) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(paneTree->model()->data(paneTree->currentIndex(), Qt::CheckStateRole).isValid());
+
+    OpenFiles(w->window().documents(), {folder + QStringLiteral("/page.HTM")});
+    for (bool excludeSub : {false, true}) {
+        SCOPED_TRACE(excludeSub);
+        bool ran = false;
+        whenOpen<Tfsearchfiles>([&](Tfsearchfiles *d) {
+            ran = true;
+            EXPECT_TRUE(d->rbdir->isChecked());
+            EXPECT_EQ(d->edirectory->text(), folder);
+            EXPECT_EQ(d->stDir->rootFolder(), folder);
+            d->cbincludesubdirs->setChecked(true);
+            d->cbusemask->setChecked(false);
+            const QModelIndex sub = d->dirModel->index(folder + QStringLiteral("/sub"));
+            EXPECT_TRUE(d->stDir->model()->flags(sub) & Qt::ItemIsUserCheckable);
+            if (excludeSub)
+                d->stDir->model()->setData(sub, Qt::Checked, Qt::CheckStateRole);
+            // A tick covers what lies below.
+            EXPECT_EQ(d->dirModel->data(d->dirModel->index(folder + QStringLiteral("/sub/deep.html")),
+                                        Qt::CheckStateRole).toInt(),
+                      excludeSub ? Qt::Checked : Qt::Unchecked);
+            d->msearchtext->setPlainText(QStringLiteral("a|b"));
+            d->bstartClick();
+        });
+        w->triggerMenu(QStringLiteral("Tools/Dateiübergreifendes Suchen"));
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(w->dialogs().lastText(), QStringLiteral("Die Suche erbrachte %1 Treffer").arg(excludeSub ? 5 : 6));
+    }
 }
 
 } // namespace

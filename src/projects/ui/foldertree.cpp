@@ -1,0 +1,95 @@
+#include "projects/ui/foldertree.h"
+
+#include "projects/ui/checkablefoldermodel.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTimer>
+
+FolderTree::FolderTree(bool checkable, QDir::Filters filters, QWidget *parent)
+    : QTreeView(parent)
+{
+    m_model = new CheckableFolderModel(this);
+    m_model->setCheckable(checkable);
+    m_model->setFilter(filters);
+    m_model->setRootPath(QDir::rootPath());
+    setModel(m_model);
+    // Only the names: size, type and date columns would need every entry's details.
+    for (int c = 1; c < m_model->columnCount(); ++c)
+        hideColumn(c);
+    header()->hide();
+
+    // Rows appear only once the reader thread has listed their folder.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { scrollToTarget(); });
+}
+
+void FolderTree::setRootFolder(const QString &folder)
+{
+    m_root = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    if (!m_model)
+        return;
+    // The model watches and reads ahead below its root path.
+    m_model->setRootPath(m_root.isEmpty() ? QDir::rootPath() : m_root);
+    if (m_root.isEmpty()) {
+        setRootIndex(QModelIndex());
+        return;
+    }
+    const QModelIndex index = m_model->index(m_root);
+    setRootIndex(index);
+    // The root shows its contents; its own row is not part of the tree.
+    setCurrentIndex(index);
+}
+
+QString FolderTree::currentFolder() const
+{
+    const QModelIndex index = currentIndex();
+    if (m_model && index.isValid())
+        return m_model->filePath(index);
+    return m_root;
+}
+
+void FolderTree::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    QTimer::singleShot(0, this, [this] { scrollToTarget(); });
+}
+
+void FolderTree::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    scrollToTarget();
+}
+
+void FolderTree::scrollToTarget()
+{
+    // The target stays pending until its row is in view: while the tree is
+    // hidden or the folders above it are still being read, it cannot be.
+    if (m_scrollTarget.isEmpty() || !m_model || !isVisible())
+        return;
+    const QModelIndex index = m_model->index(m_scrollTarget);
+    if (!index.isValid()) {
+        m_scrollTarget.clear();
+        return;
+    }
+    scrollTo(index);
+    const QRect row = visualRect(index);
+    if (row.isValid() && viewport()->rect().contains(row.center()))
+        m_scrollTarget.clear();
+}
+
+bool FolderTree::browseTo(const QString &folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    if (!m_model || path.isEmpty() || !QFileInfo(path).isDir())
+        return false;
+    const QModelIndex index = m_model->index(path);
+    if (!index.isValid())
+        return false;
+    setCurrentIndex(index);
+    if (path != m_root) {
+        expand(index);
+        scrollTo(index);
+        m_scrollTarget = path;
+    }
+    return true;
+}

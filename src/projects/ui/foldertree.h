@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDir>
+#include <QPointer>
+#include <QTreeView>
+
+class CheckableFolderModel;
+
+// The folder tree of the file manager pane and of the search-in-files dialog:
+// the file system below a root folder, read in the background, with tick boxes
+// where the user picks folders and without them where the user browses.
+class FolderTree : public QTreeView
+{
+    Q_OBJECT
+public:
+    FolderTree(bool checkable, QDir::Filters filters, QWidget *parent = nullptr);
+
+    CheckableFolderModel *folderModel() const { return m_model; }
+
+    // "" shows the whole file system.
+    void setRootFolder(const QString &folder);
+    QString rootFolder() const { return m_root; }
+    // The current folder, else the root folder.
+    QString currentFolder() const;
+    // Makes `folder` current and expanded, and scrolls to it once its parent is
+    // read. False when it does not exist; the tree then stays where it is.
+    bool browseTo(const QString &folder);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void scrollToTarget();
+
+    QPointer<CheckableFolderModel> m_model;
+    QString m_root;
+    QString m_scrollTarget;
+};
