@@ -220,7 +220,9 @@ bool RegHive::parse(const QByteArray &bytes, const QString &rootName)
             QString raw = line.mid(pos);
             if (raw.indexOf(u':') <= 0)
                 return fail();
-            while (raw.endsWith(u'\\') && i + 1 < lines.size())
+            // A blank line never continues a value: it is the one written after
+            // each key, and taking it would grow the value at every save.
+            while (raw.endsWith(u'\\') && i + 1 < lines.size() && !lines[i + 1].trimmed().isEmpty())
                 raw += u'\n' + lines[++i];
             v.type = RegEntry::Raw;
             v.text = raw;

@@ -42,7 +42,7 @@ LoadedText readText(const QString &path)
     LoadedText loaded;
     loaded.encoding = DetectEncoding(bytes, &loaded.bom);
     loaded.text = loaded.encoding == TextEncoding::Utf8
-                      ? QString::fromUtf8(QByteArrayView(bytes).sliced(loaded.bom ? 3 : 0))
+                      ? Cp1252::decodeUtf8(QByteArrayView(bytes).sliced(loaded.bom ? 3 : 0))
                       : Cp1252::decode(bytes);
     return loaded;
 }

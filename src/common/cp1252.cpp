@@ -1,5 +1,7 @@
 #include "common/cp1252.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace {
@@ -127,10 +129,16 @@ QByteArray encodeField(QStringView text)
     return bytes;
 }
 
+QString decodeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 QString decodeField(QByteArrayView bytes)
 {
     if (hasHighBytes(bytes) && Cp1252::isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
+        return decodeUtf8(bytes);
     return decode(bytes);
 }
 

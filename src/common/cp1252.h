@@ -25,6 +25,10 @@ QByteArray encodeField(QStringView text);
 // The reverse: a field that is valid UTF-8 and holds non-ASCII bytes is UTF-8.
 QString decodeField(QByteArrayView bytes);
 
+// UTF-8 to text keeping every character: QString::fromUtf8 drops a leading
+// U+FEFF, which would lose a second byte-order mark or a field that starts with one.
+QString decodeUtf8(QByteArrayView bytes);
+
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(QByteArrayView bytes);
 

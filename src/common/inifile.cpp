@@ -13,7 +13,7 @@ IniFile::IniFile(const QString &fileName)
 
 bool IniFile::load()
 {
-    m_sections.clear();
+    clear();
     QFile file(m_fileName);
     if (!file.exists())
         return true;
@@ -24,7 +24,7 @@ bool IniFile::load()
 
 bool IniFile::loadFromBytes(const QByteArray &bytes)
 {
-    m_sections.clear();
+    clear();
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
@@ -47,10 +47,8 @@ bool IniFile::loadFromBytes(const QByteArray &bytes)
             const qsizetype close = line.indexOf(u']');
             const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
             current = findSection(name);
-            if (!current) {
-                m_sections.append(Section{name, {}});
-                current = &m_sections.last();
-            }
+            if (!current)
+                current = &addSection(name);
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -78,12 +76,30 @@ bool IniFile::save() const
     return SafeWriteFile(m_fileName, toBytes());
 }
 
+void IniFile::clear()
+{
+    m_sections.clear();
+    m_index.clear();
+}
+
+IniFile::Section &IniFile::addSection(const QString &name)
+{
+    m_index.insert(name.toCaseFolded(), m_sections.size());
+    m_sections.append(Section{name, {}});
+    return m_sections.last();
+}
+
+void IniFile::rebuildIndex()
+{
+    m_index.clear();
+    for (qsizetype i = m_sections.size() - 1; i >= 0; --i)
+        m_index.insert(m_sections[i].name.toCaseFolded(), i);
+}
+
 const IniFile::Section *IniFile::findSection(const QString &name) const
 {
-    for (const Section &s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    const auto it = m_index.constFind(name.toCaseFolded());
+    return it == m_index.cend() ? nullptr : &m_sections[*it];
 }
 
 IniFile::Section *IniFile::findSection(const QString &name)
@@ -159,10 +175,8 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     Section *s = findSection(section);
-    if (!s) {
-        m_sections.append(Section{section, {}});
-        s = &m_sections.last();
-    }
+    if (!s)
+        s = &addSection(section);
     for (Entry &e : s->entries) {
         if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
             e.value = value;
@@ -193,4 +207,5 @@ void IniFile::eraseSection(const QString &section)
 {
     m_sections.removeIf(
         [&](const Section &s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
+    rebuildIndex();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,7 +42,7 @@ public:
 
     void deleteKey(const QString &section, const QString &key);
     void eraseSection(const QString &section);
-    void clear() { m_sections.clear(); }
+    void clear();
 
 private:
     struct Entry {
@@ -55,8 +56,13 @@ private:
 
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
+    Section &addSection(const QString &name);
+    void rebuildIndex();
     static const Entry *findEntry(const Section &section, const QString &key);
 
     QString m_fileName;
     QList<Section> m_sections;
+    // Case-folded section name to its place in m_sections, so reading a file of
+    // many sections stays linear.
+    QHash<QString, qsizetype> m_index;
 };

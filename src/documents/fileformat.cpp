@@ -222,7 +222,7 @@ DocumentText DecodeDocument(QByteArray bytes)
     if (!census.high)
         doc.text = QString::fromLatin1(body);
     else if (doc.encoding == TextEncoding::Utf8)
-        doc.text = QString::fromUtf8(doc.hasBom ? body.sliced(3) : body);
+        doc.text = Cp1252::decodeUtf8(doc.hasBom ? body.sliced(3) : body);
     else
         doc.text = Cp1252::decode(body);
     bytes = QByteArray();

@@ -1,4 +1,5 @@
 #include "documents/savefiles.h"
+#include "common/cp1252.h"
 
 #include "authoring/entities.h"
 #include "common/config.h"
@@ -101,7 +102,7 @@ Written writeSheet(TTLEditorSheet &sheet, const QString &path)
                     return false;
                 continue;
             }
-            QString text = QString::fromUtf8(piece);
+            QString text = Cp1252::decodeUtf8(piece);
             if (entities)
                 text = stream.convert(text, to == all.size());
             const std::optional<QByteArray> bytes = EncodeDocument(text, sheet.FileFormat(),

@@ -297,7 +297,9 @@ bool HiveData::parse(const QString &text, const QString &rootName)
             const qsizetype colon = raw.indexOf(u':');
             if (colon <= 0)
                 return false;
-            while (raw.endsWith(u'\\') && i + 1 < lines.size())
+            // A blank line never continues a value: it is the one written after
+            // each key, and taking it would grow the value at every save.
+            while (raw.endsWith(u'\\') && i + 1 < lines.size() && !lines[i + 1].trimmed().isEmpty())
                 raw += u'\n' + lines[++i];
             v.type = RegValue::Raw;
             v.text = raw;

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <optional>
+
 TTLProject Project;
 
 QString storedPath(const QString &path)
@@ -189,6 +191,12 @@ bool IsLegacyProject(const QByteArray &bytes)
 TTLProject ReadLegacyProject(const QString &fileName)
 {
     IniFile ini(fileName);
+    return ReadLegacyProject(ini);
+}
+
+TTLProject ReadLegacyProject(IniFile &ini)
+{
+    const QString fileName = ini.fileName();
     const QString section = QStringLiteral("Project");
     TTLProject p;
     p.Name = ini.readString(section, QStringLiteral("Name"), baseName(fileName));
@@ -231,8 +239,16 @@ TTLProject ReadProjectFile(const QString &fileName)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    TTLProject p = IsLegacyProject(bytes) ? ReadLegacyProject(fileName)
-                                          : ProjectFromBytes(bytes, fileName);
+    // The older form is parsed once, both to recognise it and to read it.
+    std::optional<TTLProject> legacy;
+    if (!bytes.contains('\0')) {
+        IniFile ini;
+        ini.setFileName(fileName);
+        ini.loadFromBytes(bytes);
+        if (ini.sectionExists(QStringLiteral("Project")))
+            legacy = ReadLegacyProject(ini);
+    }
+    TTLProject p = legacy ? std::move(*legacy) : ProjectFromBytes(bytes, fileName);
     // Without a name the project would count as closed although its file was
     // read; the file name serves, as it does for the older form.
     if (p.Name.isEmpty())

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class IniFile;
+
 // The open project: a named set of files below the folder of its project file.
 // Paths in memory use "/"; relative ones are written with "\" (see storedPath).
 struct TTLProject {
@@ -53,6 +55,8 @@ TTLProject ProjectFromBytes(const QByteArray &bytes, const QString &fileName);
 // "TemplateFile" value is appended to Templates and removed from the file at once.
 bool IsLegacyProject(const QByteArray &bytes);
 TTLProject ReadLegacyProject(const QString &fileName);
+// The same from a file already read; may rewrite it (see the template key).
+TTLProject ReadLegacyProject(IniFile &ini);
 
 // Reads either form from disk and fills ProjectFolder and ProjectFile. Throws
 // TLError with the message to show when the file cannot be read or is damaged.

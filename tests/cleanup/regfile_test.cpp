@@ -81,6 +81,18 @@ TEST(RegHive, ReadsEscapesTypesAndNamesIgnoringCase)
                          "@=\"default\"\r\n\r\n"));
 }
 
+TEST(RegHive, ContinuationAtTheEndOfTheFileDoesNotGrowOnRewrite)
+{
+    const QByteArray input("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\a]\r\n"
+                           "\"x\"=hex:01,\\");
+    RegHive hive;
+    ASSERT_TRUE(hive.parse(input, kUser));
+    const QByteArray once = hive.serialize(kUser);
+    RegHive again;
+    ASSERT_TRUE(again.parse(once, kUser));
+    EXPECT_EQ(again.serialize(kUser), once);
+}
+
 TEST(RegHive, RefusesWhatItCannotWriteBackFaithfully)
 {
     const struct { const char *name; QByteArray text; } cases[] = {

@@ -184,6 +184,37 @@ TEST(IniFile, KeepsOrderIgnoresCaseAndMergesSections)
     EXPECT_EQ(again.readString(QStringLiteral("new"), QStringLiteral("K")), QStringLiteral("Grüße"));
 }
 
+TEST(IniFile, ManySectionsAndErasedSectionsStayFindable)
+{
+    QByteArray bytes;
+    for (int n = 0; n < 5000; ++n)
+        bytes += "[S" + QByteArray::number(n) + "]\r\nk=" + QByteArray::number(n) + "\r\n";
+    bytes += "[s2500]\r\nextra=1\r\n";
+    IniFile ini;
+    ini.loadFromBytes(bytes);
+    EXPECT_EQ(ini.sections().size(), 5000);
+    EXPECT_EQ(ini.keys(QStringLiteral("S2500")), (QStringList{QStringLiteral("k"), QStringLiteral("extra")}));
+    ini.eraseSection(QStringLiteral("s10"));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("S10")));
+    EXPECT_EQ(ini.readString(QStringLiteral("S4999"), QStringLiteral("k")), QStringLiteral("4999"));
+    ini.writeString(QStringLiteral("S10"), QStringLiteral("k"), QStringLiteral("back"));
+    EXPECT_EQ(ini.sections().last(), QStringLiteral("S10"));
+    EXPECT_EQ(ini.readString(QStringLiteral("s10"), QStringLiteral("K")), QStringLiteral("back"));
+    ini.clear();
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("S1")));
+}
+
+TEST(Cp1252, LeadingByteOrderMarkInAFieldIsKept)
+{
+    EXPECT_EQ(Cp1252::decodeField("\xEF\xBB\xBF" "A"), QStringLiteral("\uFEFFA"));
+    EXPECT_EQ(Cp1252::decodeField(Cp1252::encodeField(QStringLiteral("\uFEFF\uFEFFx"))),
+              QStringLiteral("\uFEFF\uFEFFx"));
+    // A file's own mark is not a value's: the INI reader drops one, keeps the next.
+    IniFile ini;
+    ini.loadFromBytes("\xEF\xBB\xBF[P]\r\nName=\xEF\xBB\xBF" "A\r\n");
+    EXPECT_EQ(ini.readString(QStringLiteral("P"), QStringLiteral("Name")), QStringLiteral("\uFEFFA"));
+}
+
 TEST(EditorBuffer, IndexCountsEveryLineBreakAsTwo)
 {
     for (LineEnd format : {LineEnd::CrLf, LineEnd::Lf, LineEnd::Cr}) {

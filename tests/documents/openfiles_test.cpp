@@ -482,3 +482,29 @@ TEST_F(OpenFilesTest, UmlautTypedIntoAnAsciiUtf8PageIsWrittenAsUtf8)
     ASSERT_TRUE(SaveSheet(docs, docs.SheetIndexOf(path)));
     EXPECT_EQ(TestEnv::readFile(path), "<meta charset=\"utf-8\">\r\n<p>\xC3\xA4</p>\r\n");
 }
+
+// A second byte-order mark is text: opening and saving gives back every byte,
+// with and without the conversion to entities on saving.
+TEST_F(OpenFilesTest, DoubleByteOrderMarkComesBackByteForByte)
+{
+    const QByteArray cases[] = {
+        "\xEF\xBB\xBF\xEF\xBB\xBF",
+        "\xEF\xBB\xBF\xEF\xBB\xBF<p>\xC3\xA4</p>\r\n",
+    };
+    for (const bool entities : {false, true}) {
+        AppConfig.SaveReplaceSpecialChars = entities;
+        for (const QByteArray &bytes : cases) {
+            SCOPED_TRACE(bytes.size());
+            const QString path = file(QStringLiteral("bom%1-%2.html").arg(entities).arg(bytes.size()), bytes);
+            OpenFile(docs, path);
+            const int index = docs.SheetIndexOf(path);
+            ASSERT_GE(index, 0);
+            TTLEditorSheet &sheet = *docs.SheetAt(index);
+            EXPECT_TRUE(sheet.editor().text().startsWith(QChar(0xFEFF)));
+            sheet.SetModified(true);
+            ASSERT_TRUE(SaveSheet(docs, index));
+            const QByteArray want = entities ? QByteArray(bytes).replace("\xC3\xA4", "&auml;") : bytes;
+            EXPECT_EQ(TestEnv::readFile(path), want);
+        }
+    }
+}

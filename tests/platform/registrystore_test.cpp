@@ -79,6 +79,26 @@ TEST(RegistryStore, KeepsValuesOfOtherTypes)
               QStringLiteral("x"));
 }
 
+TEST(RegistryStore, ContinuationAtTheEndOfTheFileDoesNotGrowOnRewrite)
+{
+    const QString folder = TestEnv::freshFolder(QStringLiteral("reg"));
+    TestEnv::writeFile(folder + QStringLiteral("/user.reg"),
+                       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\a]\r\n"
+                       "\"x\"=hex:01,\\");
+    QByteArray previous;
+    for (int round = 0; round < 3; ++round) {
+        RegistryStore store(folder);
+        ASSERT_TRUE(store.writeString(Hive::CurrentUser, QStringLiteral("b"), QStringLiteral("n"),
+                                      QString::number(round % 2)));
+        const QByteArray file = TestEnv::readFile(store.hiveFile(Hive::CurrentUser));
+        EXPECT_TRUE(file.contains("\"x\"=hex:01,\\\r\n\r\n")) << file.constData();
+        if (round == 0)
+            previous = file;
+        else if (round == 2)
+            EXPECT_EQ(file, previous);
+    }
+}
+
 TEST(RegistryStore, DamagedHiveIsMovedAsideAndReportedOnce)
 {
     const QString folder = TestEnv::freshFolder(QStringLiteral("reg"));

@@ -1,4 +1,5 @@
 #include "documents/ui/scintillabuffer.h"
+#include "common/cp1252.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -43,7 +44,7 @@ QString ScintillaBuffer::text() const
     QByteArray buf(len + 1, Qt::Uninitialized);
     m_editor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, len + 1, buf.data());
     buf.truncate(len);
-    return QString::fromUtf8(buf);
+    return Cp1252::decodeUtf8(buf);
 }
 
 QByteArrayView ScintillaBuffer::utf8Text() const
@@ -75,7 +76,7 @@ QString ScintillaBuffer::line(int line) const
     QByteArray buf(len + 1, Qt::Uninitialized);
     m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINE, line, buf.data());
     buf.truncate(len);
-    QString t = QString::fromUtf8(buf);
+    QString t = Cp1252::decodeUtf8(buf);
     while (t.endsWith(u'\n') || t.endsWith(u'\r'))
         t.chop(1);
     return t;

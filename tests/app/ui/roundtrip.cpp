@@ -115,3 +115,15 @@ TEST_F(EditorRoundTrip, UmlautsOpenAsCharactersAndSaveAsEntities)
     // The editor keeps the characters; only the file holds the entities.
     EXPECT_TRUE(sheet->editor().text().contains(QStringLiteral("Grüße")));
 }
+
+// A second byte-order mark is text, with or without entities written on saving.
+TEST_F(EditorRoundTrip, SecondByteOrderMarkIsKept)
+{
+    const QByteArray bare("\xEF\xBB\xBF\xEF\xBB\xBF", 6);
+    const QByteArray page("\xEF\xBB\xBF\xEF\xBB\xBF<p>\xC3\xA4</p>\n");
+    EXPECT_EQ(roundTrip(bare, "bare.txt"), bare);
+    EXPECT_EQ(roundTrip(page, "page.html"), page);
+    AppConfig.SaveReplaceSpecialChars = true;
+    EXPECT_EQ(roundTrip(page, "entities.html"),
+              QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF<p>&auml;</p>\n"));
+}
