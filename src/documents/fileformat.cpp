@@ -381,7 +381,7 @@ bool DocumentReader::next(QString &piece, bool *last)
     if (!m_high)
         piece = QString::fromLatin1(bytes);
     else if (m_encoding == TextEncoding::Utf8)
-        piece = QString::fromUtf8(bytes);
+        piece = Cp1252::decodeUtf8(bytes);
     else
         piece = Cp1252::decode(bytes);
     if (isLast) {
