@@ -2,7 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/safewrite.h"
-#include "documents/fileformat.h"
+#include "common/cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -522,15 +522,21 @@ bool RunImport(const ImportRequest &request, const ImportConverter &convert,
 
 QStringList ImportTextFile(const QString &file, const TextImportOptions &options)
 {
-    const std::optional<DocumentText> doc = ReadDocument(file);
-    if (!doc || !QFileInfo(file).isFile())
+    QFile f(file);
+    if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly))
         throw ImportError{QStringLiteral("Die Datei \"") + file
                           + QStringLiteral("\" kann nicht geladen werden. Entweder existiert sie nicht "
                                            "oder sie besitzen nicht die erforderlichen Rechte.")};
-    const QString breakText = doc->format == LineEnd::Lf ? QStringLiteral("\n")
-                            : doc->format == LineEnd::Cr ? QStringLiteral("\r")
-                                                         : QStringLiteral("\r\n");
-    return TextToHtml(doc->text.split(breakText), options);
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    // Text files are UTF-8 when they are valid UTF-8, else Windows-1252.
+    QString text = Cp1252::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : Cp1252::decode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return TextToHtml(text.split(u'\n'), options);
 }
 
 QStringList ImportRtfFile(const QString &file)
