@@ -40,7 +40,7 @@ QByteArray ExportRtf(const StyledText &text, qsizetype from, qsizetype to, const
 
 // The remembered choices of the export dialog.
 struct ExportChoices {
-    bool selectionOnly = false;
+    bool selectionOnly = true;
     bool skeleton = true;
     int sizeIndex = -1;  // -1: the type's "Standard"
 };
