@@ -118,6 +118,7 @@ AppWiring::AppWiring(Tfmain &window)
     wireProjectWork();
     wirePreferences();
     wireFilesPane();
+    wireIo();
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {

@@ -47,6 +47,8 @@ private:
     void wireProjectWork();
     void wirePreferences();
     void wireFilesPane();
+    // Import, export, printing and the viewers.
+    void wireIo();
 
     std::shared_ptr<AutoCorrector> m_autoCorrect;
     std::shared_ptr<QList<TCodeTemplate>> m_codeTemplates;
