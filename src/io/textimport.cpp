@@ -489,7 +489,9 @@ bool RunImport(const ImportRequest &request, const ImportConverter &convert,
         }
         doc.name = QFileInfo(file).completeBaseName() + QStringLiteral(".html");
         if (request.save) {
-            const QString target = QFileInfo(folder + doc.name).absoluteFilePath();
+            // Without a folder the result goes beside its source.
+            const QString base = folder.isEmpty() ? QFileInfo(file).absolutePath() + u'/' : folder;
+            const QString target = QFileInfo(base + doc.name).absoluteFilePath();
             bool write = true;
             if (QFileInfo::exists(target))
                 write = d.message(QStringLiteral("Tagloom"),

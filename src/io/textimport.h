@@ -40,7 +40,7 @@ struct ImportRequest {
     QStringList files;
     bool deleteSources = false;
     bool save = false;
-    QString folder;
+    QString folder;  // empty: beside each source
     bool load = true;
 };
 

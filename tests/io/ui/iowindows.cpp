@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -322,7 +323,7 @@ TEST(Export, DialogDefaultsFileAndClipboard)
     EXPECT_TRUE(page.contains(u"a &amp; b"));
 
     // With a selection, to the clipboard as RTF: text plus text/rtf.
-    w.setSelection(11, 22);
+    w.setSelection(11, 23);
     whenOpen<Tfexport>([](Tfexport *d) {
         EXPECT_TRUE(d->cbSelection->isEnabled());
         EXPECT_TRUE(d->cbSelection->isChecked());
@@ -442,7 +443,8 @@ TEST_F(Printing, PrintsPagesWithHeaderAndFooterLines)
     EXPECT_TRUE(text.contains(QStringLiteral("Seite I von ") + RomanNumeral(pages)));
     EXPECT_TRUE(text.contains(QStringLiteral("Seite ") + RomanNumeral(pages) + QStringLiteral(" von ")));
     EXPECT_TRUE(text.contains(u"Zeile 150"));
-    EXPECT_TRUE(text.contains(u"150")) << "line numbers";
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b150\\s+<p>Zeile 150</p>"))))
+        << "line numbers";
     // The designs were stored when the dialog closed.
     const Rtf::Document centre = Rtf::read(TestEnv::readFile(PrintDesignFiles(w.window().programFolder())[1]));
     EXPECT_EQ(centre.plainText(), QStringLiteral("Mitte eins\nMitte zwei"));
