@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPrintPreviewWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,8 +24,13 @@ Tfprintpreview::Tfprintpreview(TTLPrinter &printer, QsciScintilla *editor, QWidg
             [&printer, editor](QPrinter *) { printer.printDocument(editor); });
 
     auto *bar = new QToolBar(this);
-    auto add = [this, bar](const QString &hint, const QKeySequence &key, auto slot) {
-        QAction *a = bar->addAction(hint);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QStyle::StandardPixmap icons[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
+                                      QStyle::SP_MediaSkipForward, QStyle::SP_FileDialogContentsView,
+                                      QStyle::SP_DialogSaveButton, QStyle::SP_DialogCloseButton};
+    int next = 0;
+    auto add = [this, bar, &icons, &next](const QString &hint, const QKeySequence &key, auto slot) {
+        QAction *a = bar->addAction(style()->standardIcon(icons[next++]), hint);
         a->setToolTip(hint);
         a->setStatusTip(hint);
         a->setShortcut(key);

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -95,6 +96,16 @@ QString writePng(const QString &path)
     return path;
 }
 
+// A left click at a pixel of a picture view (QTest takes 0/0 for the centre).
+void clickPicture(QWidget *view, int x, int y)
+{
+    const QPointF at(x, y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(view, &release);
+}
+
 Tfpicviewer *pictureViewer(AssembledWindow &w)
 {
     auto *v = w.window().findChild<Tfpicviewer *>();
@@ -126,7 +137,7 @@ TEST(PictureViewer, OpenedPictureShowsAndClicksInsertColourOrCoordinates)
     w.setText(QStringLiteral("ab"));
     w.setSelection(0, 2);
     v->rbNothing->click();
-    QTest::mouseClick(v->bitmapView, Qt::LeftButton, {}, QPoint(1, 1));
+    clickPicture(v->bitmapView, 1, 1);
     EXPECT_EQ(w.text(), QStringLiteral("ab")) << "\"Nichts einfügen\" inserts nothing";
     EXPECT_EQ(w.selectedText(), QStringLiteral("ab")) << "and keeps the selection";
 
@@ -135,17 +146,17 @@ TEST(PictureViewer, OpenedPictureShowsAndClicksInsertColourOrCoordinates)
     v->pointAt(1, 1);
     EXPECT_EQ(v->colorText->text(), QStringLiteral("#0000FF"));
     EXPECT_EQ(v->coordinates->text(), QStringLiteral("1/1"));
-    QTest::mouseClick(v->bitmapView, Qt::LeftButton, {}, QPoint(1, 1));
+    clickPicture(v->bitmapView, 1, 1);
     EXPECT_EQ(w.text(), QStringLiteral("#0000FF")) << "replaces the selection";
 
     v->rbCoordinates->click();
     w.setText(QString());
-    QTest::mouseClick(v->bitmapView, Qt::LeftButton, {}, QPoint(3, 2));
-    QTest::mouseClick(v->bitmapView, Qt::LeftButton, {}, QPoint(0, 0));
+    clickPicture(v->bitmapView, 3, 2);
+    clickPicture(v->bitmapView, 0, 0);
     EXPECT_EQ(w.text(), QStringLiteral("3,2,0,0,"));
     // The picture is 4 x 3: x 4 and y 3 lie beside it.
-    QTest::mouseClick(v->bitmapView, Qt::LeftButton, {}, QPoint(4, 0));
-    QTest::mouseClick(v->bitmapView, Qt::LeftButton, {}, QPoint(0, 3));
+    clickPicture(v->bitmapView, 4, 0);
+    clickPicture(v->bitmapView, 0, 3);
     EXPECT_EQ(w.text(), QStringLiteral("3,2,0,0,"));
 }
 
@@ -184,10 +195,10 @@ TEST(PictureViewer, GifAnimatesAndSavesByExtension)
     // A click beside a GIF smaller than its view inserts nothing.
     v->rbCoordinates->click();
     w.setText(QString());
-    QTest::mouseClick(v->animationView, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(v->animationView, Qt::LeftButton, {}, QPoint(1, 0));
+    clickPicture(v->animationView, 5, 5);
+    clickPicture(v->animationView, 1, 0);
     EXPECT_EQ(w.text(), QString());
-    QTest::mouseClick(v->animationView, Qt::LeftButton, {}, QPoint(0, 0));
+    clickPicture(v->animationView, 0, 0);
     EXPECT_EQ(w.text(), QStringLiteral("0,0,"));
 
     // Saved as GIF, the original bytes with both frames; as BMP, BMP data.
@@ -433,7 +444,7 @@ TEST_F(Printing, PrintsPagesWithHeaderAndFooterLines)
         };
         d->bPrint->click();
     });
-    w.triggerMenu(QStringLiteral("Datei/Drucken..."));
+    w.pressKey(Qt::CTRL | Qt::Key_P);
     const QString text = pdfText(pdf);
     const int pages = int(text.count(u'\f'));
     EXPECT_GE(pages, 2);
