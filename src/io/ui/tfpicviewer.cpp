@@ -265,8 +265,8 @@ bool Tfpicviewer::SavePicture(const QString &fileName)
         bytes = m_gifBytes;  // the original file, every frame kept
     } else {
         const QImage image = m_kind == u"gif" && m_movie ? m_movie->currentImage() : m_bitmap;
+        // The writer opens the buffer itself; the file is written below.
         QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, target == u"jpg" ? "jpeg" : target.toLatin1());
         if (!writer.write(target == u"jpg" ? image.convertToFormat(QImage::Format_RGB32) : image))
             bytes.clear();
