@@ -158,7 +158,10 @@ void Tfexport::typeChanged(int index)
 
 bool Tfexport::runExport()
 {
-    WriteExportChoices(ExportChoices{cbSelection->isChecked(), cbSkeleton->isChecked(), cbSize->currentIndex()});
+    // Without a selection the box says nothing about the user's choice.
+    const bool selectionOnly = cbSelection->isEnabled() ? cbSelection->isChecked()
+                                                        : ReadExportChoices().selectionOnly;
+    WriteExportChoices(ExportChoices{selectionOnly, cbSkeleton->isChecked(), cbSize->currentIndex()});
     qsizetype from = 0, to = 0;
     const StyledText text = StyledTextOf(m_editor, &from, &to);
     if (!(cbSelection->isEnabled() && cbSelection->isChecked())) {
