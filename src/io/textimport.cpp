@@ -382,13 +382,14 @@ QStringList RichTextToHtml(const Rtf::Document &doc)
                 toEnd(Kind::ListItem);
                 if (!para.bullet) {
                     closeOpenTags();
-                    out += u"<br>\r";
+                    // The font closed with the tags is opened again for the text that follows.
+                    out += QStringLiteral("<br>\r") + fontStart(size, color);
                 }
             } else if (!isBlank(lineTexts.value(c.line - 1))) {
                 out += u"<br>\r";
             } else {
                 closeOpenTags();
-                out += QStringLiteral("</p>\r") + paragraphStart(para.align);
+                out += QStringLiteral("</p>\r") + paragraphStart(para.align) + fontStart(size, color);
             }
             currentLine = c.line;
         }
