@@ -92,7 +92,10 @@ QString linkAddresses(const QString &text)
             break;
         const QString address = text.mid(start, end - start);
         out += QStringView(text).mid(pos, start - pos);
-        out += QStringLiteral("<a href=\"") + address + QStringLiteral("\">") + address
+        // A quotation mark must not end the attribute early.
+        QString href = address;
+        href.replace(u'"', QStringLiteral("&quot;"));
+        out += QStringLiteral("<a href=\"") + href + QStringLiteral("\">") + address
              + QStringLiteral("</a>");
         pos = end;
     }

@@ -110,6 +110,8 @@ TEST(TextToHtml, Lines)
          {u"  Seite <a href=\"http://x.de/?a=1&amp;b=2\">http://x.de/?a=1&amp;b=2</a> und<br>"_qs,
           u"  <a href=\"http://y.de\">http://y.de</a><br>"_qs,
           u"  <a href=\"http://y.de\">http://y.de</a> auch<br>"_qs, u"  Ende http://z.de"_qs}},
+        {"a quotation mark stays inside the link", links, {u"http://x.de/\"a\" ok"_qs},
+         {u"  <a href=\"http://x.de/&quot;a&quot;\">http://x.de/\"a\"</a> ok"_qs}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
