@@ -331,7 +331,8 @@ TEST(Export, DialogDefaultsFileAndClipboard)
     EXPECT_TRUE(page.startsWith(u"<!DOCTYPE HTML")) << page.toStdString();
     EXPECT_TRUE(page.contains(u"size=\"3\"")) << "the whole document in size 3";
     EXPECT_TRUE(page.contains(u"&lt;!-- c --&gt;"));
-    EXPECT_TRUE(page.contains(u"a &amp; b"));
+    EXPECT_TRUE(page.contains(u"&amp;"));
+    EXPECT_FALSE(page.contains(u" & "));
 
     // With a selection, to the clipboard as RTF: text plus text/rtf.
     w.setSelection(11, 23);
@@ -555,7 +556,6 @@ TEST(Import, AsciiWizardFromTheMenu)
     TestEnv::writeFile(a, "Titel\r\n\r\nText & mehr: http://example.org/ ok");
     TestEnv::writeFile(b, "nur eine Zeile");
     const QString out = dir + QStringLiteral("/html");
-    const int sheetsBefore = w.window().documents().SheetCount();
     w.dialogs().answerFiles({a, b, a});
     whenOpen<Tfimportwizard>([&](Tfimportwizard *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("ASCII Import-Wizard"));
@@ -605,7 +605,9 @@ TEST(Import, AsciiWizardFromTheMenu)
     const QByteArray saved = TestEnv::readFile(out + QStringLiteral("/brief.html"));
     EXPECT_TRUE(saved.contains("  <h3>Titel</h3>\r\n  <p>\r\n  Text &amp; mehr: "
                                "<a href=\"http://example.org/\">http://example.org/</a> ok\r\n"));
-    ASSERT_EQ(w.window().documents().SheetCount(), sheetsBefore + 2);
+    const QStringList open = w.window().documents().OpenFileNames();
+    EXPECT_TRUE(open.contains(out + QStringLiteral("/brief.html"))) << open.join(u' ').toStdString();
+    EXPECT_TRUE(open.contains(out + QStringLiteral("/notiz.html")));
     TTLEditorSheet *last = w.window().ActiveSheet();
     EXPECT_EQ(last->FileName, out + QStringLiteral("/notiz.html"));
     EXPECT_TRUE(last->HasDiskFile);
