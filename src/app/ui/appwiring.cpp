@@ -122,6 +122,7 @@ AppWiring::AppWiring(Tfmain &window)
     wireColoursAndInfo();
     m_extensions = new ExtensionsWiring(window, *this);
     wirePreview();
+    wireIo();
 
     // Files that changed on disk are looked at whenever the program comes back.
     connect(qApp, &QApplication::applicationStateChanged, this, [&docs](Qt::ApplicationState state) {

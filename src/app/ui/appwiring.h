@@ -51,6 +51,8 @@ private:
     void wireColoursAndInfo();
     // Browsers, the internal preview and the HTML reference.
     void wirePreview();
+    // Import, export, printing and the viewers.
+    void wireIo();
 
     std::shared_ptr<AutoCorrector> m_autoCorrect;
     std::shared_ptr<QList<TCodeTemplate>> m_codeTemplates;

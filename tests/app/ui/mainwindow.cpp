@@ -137,7 +137,8 @@ TEST_F(MainWindowTest, StatusBarPanelsAndUnwiredCommands)
     EXPECT_TRUE(window->action(QStringLiteral("miclose"))->isEnabled());
     EXPECT_EQ(window->action(QStringLiteral("misaveall"))->shortcut(),
               QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-    EXPECT_FALSE(window->action(QStringLiteral("miRichTextViewer"))->isVisible());
+    // "RichText-Anzeige" is offered in the Tools menu beside the other viewers.
+    EXPECT_TRUE(window->action(QStringLiteral("miRichTextViewer"))->isVisible());
 }
 
 TEST_F(MainWindowTest, BookmarksToggleMoveAndShareKeys)
