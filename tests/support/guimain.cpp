@@ -1,5 +1,8 @@
 #include "testenv.h"
 
+#include "info/ui/tftipoftheday.h"
+#include "online/onlinechecks.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
+    // Window tests never reach the internet, and the tip of the day that opens on
+    // the first paint closes at once, unless a test installs its own hooks.
+    InternetConnected = [] { return false; };
+    Tftipoftheday::runHook = [](Tftipoftheday &tip) { tip.reject(); };
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,8 @@
 #include "app/ui/tfmain.h"
 #include "authoring/ui/ttaginspector.h"
 #include "authoring/ui/ttltoolbutton.h"
+#include "colours/ui/tcolorpalettecontrol.h"
+#include "colours/ui/tfpickcolor.h"
 #include "documents/documentlist.h"
 #include "documents/editorsheet.h"
 #include "testenv.h"
@@ -10,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -490,12 +491,14 @@ TEST(TagToolCommands, EditTagIsOfferedExactlyInsideADesignableTag)
 // Answers the colour dialog the colour buttons open: `choose` gets the colour
 // it shows and returns the one to confirm. The only place that knows which
 // dialog that is.
+// Answers the program's colour picker: the colour it shows in, the one chosen out.
 static void onColourDialog(std::function<QColor(const QColor &)> choose)
 {
-    onDialog<QColorDialog>([choose](QColorDialog &d) {
-        d.setCurrentColor(choose(d.currentColor()));
+    Tfpickcolor::runHook = [choose](Tfpickcolor &d) {
+        const QColor shown = d.firstColor() < 0 ? QColor() : ColorToQColor(d.firstColor());
+        d.setFirstColor(QColorToColor(choose(shown)));
         d.accept();
-    });
+    };
 }
 
 // The colour buttons open the colour dialog preset with the colour shown and
