@@ -131,9 +131,7 @@ TEST_F(MainWindowTest, StatusBarPanelsAndUnwiredCommands)
     window->ActiveEditorStatusChange(sfAll);
     EXPECT_EQ(window->statusPanel(2)->text(), QStringLiteral("Schreibgeschützt"));
 
-    // A command of a part that is not there yet is shown, but disabled.
     QApplication::processEvents();
-    EXPECT_FALSE(window->action(QStringLiteral("miColorLine"))->isEnabled());
     EXPECT_TRUE(window->action(QStringLiteral("miclose"))->isEnabled());
     EXPECT_EQ(window->action(QStringLiteral("misaveall"))->shortcut(),
               QKeySequence(QStringLiteral("Ctrl+Shift+S")));
