@@ -96,7 +96,13 @@ TEST(DocumentReader, ChangedOrMissingFileFails)
     DocumentReader touched;
     ASSERT_TRUE(touched.open(path, 4));
     write(path, "<p>zwei</p>\n");
-    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+    {
+        // Setting a time needs an open file; two writes can share one clock tick.
+        QFile stamped(path);
+        ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(stamped.setFileTime(QDateTime::currentDateTime().addSecs(10),
+                                        QFileDevice::FileModificationTime));
+    }
     while (touched.next(piece)) {
     }
     EXPECT_TRUE(touched.failed());
