@@ -121,7 +121,10 @@ QByteArray JournalHeaderBytes(const JournalHeader &h, qint64 textSize)
 bool WriteJournal(const QString &path, const JournalHeader &header, QByteArrayView utf8Text,
                   QString *error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The journals hold the user's unsaved text: the folder is theirs alone.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray head = JournalHeaderBytes(header, utf8Text.size());
     return SafeWriteFile(path, [&](QIODevice &out) {
         return out.write(head) == head.size()

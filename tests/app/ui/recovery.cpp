@@ -77,7 +77,7 @@ TEST(Journal, WrittenAfterTheLastEditRemovedBySaveAndClose)
         QTest::qWait(300);
         EXPECT_TRUE(journal.journalOf(sheet).isEmpty());
 
-        w.type(QStringLiteral("ä"));
+        w.type(QStringLiteral("<b>"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !journal.journalOf(sheet).isEmpty(); }, 20000));
         const QString path = journal.journalOf(sheet);
         ASSERT_TRUE(waitForFile(path, true));
@@ -344,17 +344,22 @@ TEST_F(KilledProgram, NextStartRestoresAllThreeTextsExactly)
     TestEnv::writeFile(small, smallBytes);
     TestEnv::writeFile(big, bigBytes);
 
-    // The big page is opened first, the small one is active; each gets a key,
-    // then a new document gets its text.
-    QProcess *first = launch({big, small});
+    // A new document gets its text; the two pages come from a second start,
+    // the small one active; each page gets a key at its start.
+    QProcess *first = launch({});
     const QString main = QStringLiteral("^Tagloom 1\\.4b - ");
-    ASSERT_TRUE(inWindow(first, main, {QStringLiteral("key"), QStringLiteral("K")}));
+    ASSERT_TRUE(inWindow(first, main, {QStringLiteral("sleep"), QStringLiteral("1.5"), QStringLiteral("type"),
+                                       QStringLiteral("neu 1")}));
+    ASSERT_EQ(waitForJournals(1).size(), 1) << "the new document was not journaled";
+    QProcess *handOver = launch({big, small});
+    ASSERT_TRUE(handOver->waitForFinished(30000));
+    ASSERT_TRUE(inWindow(first, main + small, {QStringLiteral("sleep"), QStringLiteral("0.5"),
+                                               QStringLiteral("key"), QStringLiteral("K")}));
+    ASSERT_EQ(waitForJournals(2).size(), 2) << "the small page was not journaled";
     ASSERT_TRUE(inWindow(first, main, {QStringLiteral("key"), QStringLiteral("ctrl+Tab"),
+                                       QStringLiteral("key"), QStringLiteral("ctrl+Tab"),
                                        QStringLiteral("sleep"), QStringLiteral("0.5"),
                                        QStringLiteral("key"), QStringLiteral("G")}));
-    ASSERT_TRUE(inWindow(first, main, {QStringLiteral("key"), QStringLiteral("ctrl+n"),
-                                       QStringLiteral("sleep"), QStringLiteral("0.5"),
-                                       QStringLiteral("type"), QStringLiteral("neu 1")}));
 
     const QList<JournalEntry> before = waitForJournals(3);
     ASSERT_EQ(before.size(), 3) << "not every modified document was journaled";
@@ -375,7 +380,8 @@ TEST_F(KilledProgram, NextStartRestoresAllThreeTextsExactly)
     // The next start asks; Return takes "Wiederherstellen". The restored
     // documents are journaled anew, so their journals show the editors' texts.
     QProcess *second = launch({});
-    ASSERT_TRUE(inWindow(second, QStringLiteral("^Dokumente wiederherstellen$"), {QStringLiteral("key"),
+    ASSERT_TRUE(inWindow(second, QStringLiteral("^Dokumente wiederherstellen$"),
+                         {QStringLiteral("%@"), QStringLiteral("key"),
                                                                                    QStringLiteral("Return")}));
     QStringList oldPaths;
     for (const JournalEntry &e : before)
