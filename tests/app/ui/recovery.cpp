@@ -380,14 +380,31 @@ TEST_F(KilledProgram, NextStartRestoresAllThreeTextsExactly)
     // The next start asks; Return takes "Wiederherstellen". The restored
     // documents are journaled anew, so their journals show the editors' texts.
     QProcess *second = launch({});
-    ASSERT_TRUE(inWindow(second, QStringLiteral("^Dokumente wiederherstellen$"),
-                         {QStringLiteral("%@"), QStringLiteral("key"),
-                                                                                   QStringLiteral("Return")}));
+    auto dialogShown = [&] {
+        QProcess x;
+        x.setProcessEnvironment(env);
+        x.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        x.waitForFinished(5000);
+        return x.readAllStandardOutput().contains("\"Dokumente wiederherstellen\"");
+    };
+    ASSERT_TRUE(QTest::qWaitFor(dialogShown, 60000)) << "no recovery dialog";
+    // A key only while the dialog is up: once it is gone, Return would reach an editor.
+    for (int i = 0; i < 10 && dialogShown(); ++i) {
+        QThread::msleep(500);
+        xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(second->processId()),
+                 QStringLiteral("--name"), QStringLiteral("^Dokumente wiederherstellen$"),
+                 QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%@"),
+                 QStringLiteral("key"), QStringLiteral("Return")});
+        QThread::msleep(500);
+    }
+    ASSERT_FALSE(dialogShown()) << "Return did not answer the dialog";
     QStringList oldPaths;
     for (const JournalEntry &e : before)
         oldPaths << e.path;
     const QList<JournalEntry> after = waitForJournals(3, oldPaths);
     ASSERT_EQ(after.size(), 3) << "the restored documents were not journaled again";
+    for (const JournalEntry &e : after)
+        ASSERT_FALSE(oldPaths.contains(e.path)) << e.header.name.toStdString() << " was not journaled again";
     EXPECT_EQ(textOf(after, small), wantSmall);
     EXPECT_EQ(textOf(after, untitled), QByteArray("neu 1"));
     EXPECT_TRUE(textOf(after, big) == wantBig) << "the 20 MB text differs after restoring";
