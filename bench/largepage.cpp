@@ -14,6 +14,7 @@
 #include "documents/search.h"
 #include "documents/ui/documentjournal.h"
 #include "documents/ui/ttleditorpage.h"
+#include "info/ui/tftipoftheday.h"
 #include "platform/registrystore.h"
 
 #include <QApplication>
@@ -70,6 +71,8 @@ Figures summarize(std::vector<double> ms)
 int runOne(const QString &what, const QString &path)
 {
     const qint64 size = QFileInfo(path).size();
+    // The tip of the day would wait modally in the middle of the measurement.
+    Tftipoftheday::runHook = [](Tftipoftheday &tip) { tip.reject(); };
     Tfmain window(QStringLiteral(TREE) + QStringLiteral("/bin/"));
     AppWiring wiring(window);
     window.FormCreate({}, {});
@@ -185,6 +188,12 @@ int runOne(const QString &what, const QString &path)
                     "median %.2f ms, worst %.2f ms; longest stall between keys %.1f ms\n",
                     static_cast<long long>(writtenAt), wall.size(), w.median, w.worst, worstGap);
         journal.waitForWrites();
+        // The part of it that runs between two keys.
+        QElapsedTimer copy;
+        copy.start();
+        const QByteArray snapshot = sheet->editor().utf8Copy();
+        std::printf("journal: the snapshot of %lld MB takes %.1f ms\n",
+                    static_cast<long long>(snapshot.size() >> 20), copy.nsecsElapsed() / 1e6);
     } else if (what == u"save") {
         sheet->editor().replace(0, 0, QStringLiteral(" "));
         t.restart();

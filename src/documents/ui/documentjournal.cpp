@@ -135,8 +135,7 @@ void DocumentJournal::journal(Entry &e)
     header.format = s.FileFormat();
     header.finalLineBreak = s.FinalLineBreak;
     header.time = QDateTime::currentDateTimeUtc();
-    const QByteArrayView view = s.editor().utf8Text();
-    QByteArray snapshot(view.data(), view.size());
+    QByteArray snapshot = s.editor().utf8Copy();
     e.writing = true;
     const int id = e.id;
     const QString path = e.path;
