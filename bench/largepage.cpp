@@ -12,11 +12,14 @@
 #include "documents/openfiles.h"
 #include "documents/savefiles.h"
 #include "documents/search.h"
+#include "documents/ui/documentjournal.h"
 #include "documents/ui/ttleditorpage.h"
+#include "info/ui/tftipoftheday.h"
 #include "platform/registrystore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
@@ -68,6 +71,8 @@ Figures summarize(std::vector<double> ms)
 int runOne(const QString &what, const QString &path)
 {
     const qint64 size = QFileInfo(path).size();
+    // The tip of the day would wait modally in the middle of the measurement.
+    Tftipoftheday::runHook = [](Tftipoftheday &tip) { tip.reject(); };
     Tfmain window(QStringLiteral(TREE) + QStringLiteral("/bin/"));
     AppWiring wiring(window);
     window.FormCreate({}, {});
@@ -153,6 +158,42 @@ int runOne(const QString &what, const QString &path)
                     static_cast<long long>(styling.elapsed()));
         typeKeys("once styled");
         std::printf("%s: %s\n", qPrintable(what), qPrintable(memory()));
+    } else if (what == u"journal") {
+        // Keys typed while the page is journaled: the snapshot is taken between
+        // two keys, the write runs beside them.
+        DocumentJournal &journal = *wiring.journal();
+        journal.setIntervals(100, 30000);
+        qint64 writtenAt = -1;
+        QObject::connect(&journal, &DocumentJournal::journalWritten, [&](const QString &, bool ok) {
+            if (ok && writtenAt < 0)
+                writtenAt = t.elapsed();
+        });
+        std::vector<double> wall;
+        double worstGap = 0;
+        t.restart();
+        while (writtenAt < 0 && t.elapsed() < 60000) {
+            QElapsedTimer k;
+            k.start();
+            pressKey(editor, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            wall.push_back(k.nsecsElapsed() / 1e6);
+            // A pause for the quiet time after the first key, then keys on.
+            QElapsedTimer gap;
+            gap.start();
+            while (gap.elapsed() < (wall.size() == 1 ? 150 : 20))
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            worstGap = std::max(worstGap, gap.nsecsElapsed() / 1e6 - (wall.size() == 1 ? 150 : 20));
+        }
+        const Figures w = summarize(wall);
+        std::printf("journal: written %lld ms after the first key; %zu keys meanwhile, per key "
+                    "median %.2f ms, worst %.2f ms; longest stall between keys %.1f ms\n",
+                    static_cast<long long>(writtenAt), wall.size(), w.median, w.worst, worstGap);
+        journal.waitForWrites();
+        // The part of it that runs between two keys.
+        QElapsedTimer copy;
+        copy.start();
+        const QByteArray snapshot = sheet->editor().utf8Copy();
+        std::printf("journal: the snapshot of %lld MB takes %.1f ms\n",
+                    static_cast<long long>(snapshot.size() >> 20), copy.nsecsElapsed() / 1e6);
     } else if (what == u"save") {
         sheet->editor().replace(0, 0, QStringLiteral(" "));
         t.restart();
@@ -174,6 +215,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir registry;
     RegistryStore::setInstanceFolder(registry.path());
+    // Journals of the measured page go to a folder of their own.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == u"--run")
         return runOne(args[2], args[3]);
@@ -188,7 +232,7 @@ int main(int argc, char *argv[])
     const qint64 size = writeLargePage(path, megabytes);
     std::printf("page %.1f MB\n", size / 1048576.0);
     std::fflush(stdout);
-    for (const char *what : {"open", "jump", "type-start", "type-middle", "type-end", "save"}) {
+    for (const char *what : {"open", "jump", "type-start", "type-middle", "type-end", "journal", "save"}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(),

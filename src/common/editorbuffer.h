@@ -28,6 +28,12 @@ public:
     // The same text as UTF-8, without a copy where the editor stores it so;
     // valid until the next change.
     virtual QByteArrayView utf8Text() const;
+    // A copy of utf8Text() that leaves the editor's own storage as it is.
+    virtual QByteArray utf8Copy() const
+    {
+        const QByteArrayView all = utf8Text();
+        return QByteArray(all.data(), all.size());
+    }
     virtual int length() const { return int(text().size()); }
     virtual int lineCount() const = 0;
     // Without its line break.

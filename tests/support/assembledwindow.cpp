@@ -4,6 +4,7 @@
 #include "app/ui/assembly.h"
 #include "app/ui/tflaunchfirsttime.h"
 #include "app/ui/tfmain.h"
+#include "documents/ui/tfrecover.h"
 #include "info/ui/tftipoftheday.h"
 #include "online/onlinechecks.h"
 #include "platform/registrystore.h"
@@ -74,6 +75,10 @@ AssembledWindow::AssembledWindow(const Options &options)
     // it closes at once instead of waiting modally.
     if (!Tftipoftheday::runHook)
         Tftipoftheday::runHook = [](Tftipoftheday &tip) { tip.reject(); };
+    // Documents left by an earlier window of the test stay for the next start
+    // unless a test answers the recovery dialog.
+    if (!Tfrecover::runHook)
+        Tfrecover::runHook = [](Tfrecover &dialog) { dialog.reject(); };
     m_registry = TestEnv::freshFolder(QStringLiteral("registry"));
     RegistryStore::setInstanceFolder(m_registry);
     if (options.prepareRegistry)

@@ -34,6 +34,7 @@ void setUp()
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("HOME", QFile::encodeName(r + QStringLiteral("/home")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(r + QStringLiteral("/config")));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(r + QStringLiteral("/state")));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(r + QStringLiteral("/runtime")));
     qputenv("TAGLOOM_REGISTRY", QFile::encodeName(r + QStringLiteral("/registry")));
 }

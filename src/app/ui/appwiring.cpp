@@ -11,6 +11,7 @@
 #include "documents/openfiles.h"
 #include "documents/recentfiles.h"
 #include "documents/savefiles.h"
+#include "documents/ui/documentjournal.h"
 #include "documents/ui/tfgoto.h"
 #include "documents/ui/ttextsearchdialog.h"
 #include "documents/ui/recentfilesmenu.h"
@@ -65,6 +66,7 @@ AppWiring::AppWiring(Tfmain &window)
     }
     window.wire(QStringLiteral("miOpenURL"), [&window, &docs] { Tfopenurl::run(docs, &window); });
 
+    m_journal = new DocumentJournal(docs, this);
     auto *autoSave = new AutoSaveTimer(docs, this);
     window.autoSaveTimerChanged = [autoSave](int) { autoSave->apply(); };
 

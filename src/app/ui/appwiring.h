@@ -68,7 +68,11 @@ public:
     // Runs the HTML reference window instead of exec() (tests).
     std::function<void(class Tftagonlinehelp &)> referenceDialog;
 
+    // Journals modified documents for crash recovery.
+    class DocumentJournal *journal() const { return m_journal; }
+
 private:
+    DocumentJournal *m_journal = nullptr;
     ExtensionsWiring *m_extensions = nullptr;
     InternalPreview *m_preview = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "app/ui/appwiring.h"
 #include "app/ui/tfmain.h"
+#include "documents/ui/documentjournal.h"
+#include "documents/ui/tfrecover.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -37,4 +39,6 @@ void ShowMainWindow(Tfmain &window, AppWiring &wiring,
         wiring.runFirstRun(fileTypeDialog);
         window.setFirstPaintHeld(false);
     }
+    // What a run that did not end cleanly left behind.
+    OfferRecovery(window.documents(), *wiring.journal(), &window);
 }

@@ -3,6 +3,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <cstring>
+
 namespace {
 
 long send(QsciScintilla *e, unsigned int msg, unsigned long w = 0, long l = 0)
@@ -53,6 +55,25 @@ QByteArrayView ScintillaBuffer::utf8Text() const
     const auto *bytes = reinterpret_cast<const char *>(
         send(m_editor, QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     return QByteArrayView(bytes, send(m_editor, QsciScintillaBase::SCI_GETLENGTH));
+}
+
+QByteArray ScintillaBuffer::utf8Copy() const
+{
+    // The two sides of the control's gap are copied where they are: making the
+    // text contiguous would move the whole part behind the caret, twice, as the
+    // next key moves the gap back.
+    using B = QsciScintillaBase;
+    const long total = send(m_editor, B::SCI_GETLENGTH);
+    const long gap = qBound(0L, send(m_editor, B::SCI_GETGAPPOSITION), total);
+    QByteArray out(qsizetype(total), Qt::Uninitialized);
+    if (gap > 0)
+        std::memcpy(out.data(), reinterpret_cast<const char *>(send(m_editor, B::SCI_GETRANGEPOINTER, 0, gap)),
+                    size_t(gap));
+    if (total > gap)
+        std::memcpy(out.data() + gap,
+                    reinterpret_cast<const char *>(send(m_editor, B::SCI_GETRANGEPOINTER, gap, total - gap)),
+                    size_t(total - gap));
+    return out;
 }
 
 int ScintillaBuffer::length() const

@@ -15,6 +15,7 @@ public:
 
     QString text() const override;
     QByteArrayView utf8Text() const override;
+    QByteArray utf8Copy() const override;
     int length() const override;
     int lineCount() const override;
     QString line(int line) const override;
