@@ -136,8 +136,8 @@ int main(int argc, char *argv[])
                               QStringLiteral("<h1>Nicht gefunden</h1>\n<p>Zu diesem Namen gibt es keine "
                                              "Seite in der Referenz. Wählen Sie oben ein Element aus der "
                                              "Liste, oder lesen Sie in der "
-                                             "<a href=\"https://html.spec.whatwg.org/multipage/\">"
-                                             "HTML-Standard</a> nach.</p>\n")));
+                                             "<a href=\"https://developer.mozilla.org/de/docs/Web/HTML/Element\">"
+                                             "HTML-Elementreferenz</a> nach.</p>\n")));
     } catch (const TLError &e) {
         std::fprintf(stderr, "refgen: %s: %s\n", qPrintable(stage), qPrintable(e.message()));
         return 1;

@@ -25,21 +25,21 @@ QString stripQuotes(QString s)
     return s;
 }
 
-struct Specification {
+struct IncludeCall {
     QString name;
     QStringList params;
     QString conditions;
 };
 
-Specification readSpecification(const QString &spec)
+IncludeCall readIncludeCall(const QString &call)
 {
-    Specification out;
-    QString namePar = spec;
-    if (spec.startsWith(u'"')) {
-        const qsizetype q = spec.indexOf(u'"', 1);
+    IncludeCall out;
+    QString namePar = call;
+    if (call.startsWith(u'"')) {
+        const qsizetype q = call.indexOf(u'"', 1);
         if (q >= 0) {
-            namePar = spec.left(q + 1);
-            out.conditions = spec.mid(q + 1);
+            namePar = call.left(q + 1);
+            out.conditions = call.mid(q + 1);
         }
     }
     namePar = stripQuotes(namePar);
@@ -239,38 +239,38 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
             pos = marker;
             break;
         }
-        const Specification spec =
-            readSpecification(text.mid(marker + kStart.size(), close - marker - kStart.size()));
+        const IncludeCall call =
+            readIncludeCall(text.mid(marker + kStart.size(), close - marker - kStart.size()));
         pos = close + kClose.size();
 
         const qsizetype startOfBlock = out.size();
-        out += kStart + u'"' + spec.name;
-        for (const QString &p : spec.params)
+        out += kStart + u'"' + call.name;
+        for (const QString &p : call.params)
             out += u'|' + p;
         out += u'"';
         if (!nested)
-            out += spec.conditions;
+            out += call.conditions;
         out += kClose;
 
         QString content;
         bool refused = false;
-        if (!conditionsHold(spec.conditions)) {
+        if (!conditionsHold(call.conditions)) {
             content = kIncludeConditionFalse;
         } else {
-            const QString path = locate(spec.name, baseFolder, run);
+            const QString path = locate(call.name, baseFolder, run);
             QString included;
             if (path.isEmpty()) {
-                run.unresolved << spec.name;
-                run.notes << QStringLiteral("Include \"%1\" wurde nicht gefunden.").arg(spec.name);
+                run.unresolved << call.name;
+                run.notes << QStringLiteral("Include \"%1\" wurde nicht gefunden.").arg(call.name);
             } else if (!mayRead(path, run)) {
                 refused = true;
-                run.unresolved << spec.name;
+                run.unresolved << call.name;
                 run.notes << QStringLiteral("Include \"%1\" liegt außerhalb des Projekts und wurde "
                                             "übersprungen.").arg(path);
             } else {
                 included = readInclude(path, run);
                 if (included.isNull()) {
-                    run.unresolved << spec.name;
+                    run.unresolved << call.name;
                     run.notes << QStringLiteral("Include \"%1\" konnte nicht gelesen werden.")
                                      .arg(path);
                 }
@@ -279,7 +279,7 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
                 // A skipped include keeps its block as it stands, content and all.
                 out.truncate(startOfBlock);
                 qsizetype behind = 0;
-                const qsizetype stop = findEnd(text, pos, spec.name, &behind) >= 0 ? behind : pos;
+                const qsizetype stop = findEnd(text, pos, call.name, &behind) >= 0 ? behind : pos;
                 out += QStringView(text).mid(marker, stop - marker);
                 pos = stop;
                 continue;
@@ -289,13 +289,13 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
             } else {
                 if (run.chain.contains(path))
                     throw TLError(QStringLiteral("Das Include \"%1\" bindet sich selbst ein: %2")
-                                      .arg(spec.name, chainText(run.chain, path)));
+                                      .arg(call.name, chainText(run.chain, path)));
                 if (run.chain.size() >= kMaxIncludeDepth)
                     throw TLError(QStringLiteral("Die Includes sind tiefer als %1 Ebenen "
                                                  "verschachtelt: %2")
                                       .arg(kMaxIncludeDepth).arg(chainText(run.chain, path)));
                 content = included;
-                replaceParams(content, spec.params);
+                replaceParams(content, call.params);
                 content.replace(QStringLiteral("/~/"),
                                 MakeRelativePath(IncludeTrailingSlash(pageFolder),
                                                  run.projectFolder)
@@ -313,9 +313,9 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
         appendLines(out, content, run.lineBreak, indent);
 
         qsizetype behind = 0;
-        if (findEnd(text, pos, spec.name, &behind) >= 0)
+        if (findEnd(text, pos, call.name, &behind) >= 0)
             pos = behind;
-        out += run.lineBreak + indent + kEnd + u'"' + spec.name + u'"' + kClose;
+        out += run.lineBreak + indent + kEnd + u'"' + call.name + u'"' + kClose;
     }
     if (pos < n)
         out += QStringView(text).mid(pos);

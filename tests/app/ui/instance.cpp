@@ -26,18 +26,8 @@ protected:
         root = TestEnv::freshFolder(QStringLiteral("instances"));
         // A display of its own: other tests on the shared one would take the
         // keyboard focus between our focus and our key.
-        xserver.setStandardErrorFile(QProcess::nullDevice());
-        xserver.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                               QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp")});
-        if (!xserver.waitForStarted(10000))
-            GTEST_SKIP() << "Xvfb is missing";
-        while (!xserver.canReadLine() && xserver.waitForReadyRead(10000)) {
-        }
-        const QByteArray number = xserver.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
-        display = QStringLiteral(":") + QString::fromLatin1(number);
+        display = TestEnv::startPrivateDisplay(xserver);
+        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
         env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("DISPLAY"), display);

@@ -231,20 +231,11 @@ protected:
         if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) < 0)
             GTEST_SKIP() << "xdotool is missing";
         root = TestEnv::freshFolder(QStringLiteral("killed"));
-        xserver.setStandardErrorFile(QProcess::nullDevice());
-        xserver.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                               QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp")});
-        if (!xserver.waitForStarted(10000))
-            GTEST_SKIP() << "Xvfb is missing";
-        while (!xserver.canReadLine() && xserver.waitForReadyRead(10000)) {
-        }
-        const QByteArray number = xserver.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
+        const QString display = TestEnv::startPrivateDisplay(xserver);
+        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
         env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number));
+        env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("TAGLOOM_REGISTRY"), root + QStringLiteral("/registry"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
         env.insert(QStringLiteral("XDG_STATE_HOME"), root + QStringLiteral("/state"));
