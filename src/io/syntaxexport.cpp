@@ -9,25 +9,6 @@ namespace {
 
 const QString kStoredKey = QStringLiteral("Software\\Vantreel\\Tagloom\\Stored\\Export");
 
-QString escapeHtml(QStringView s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        if (c == u'&')
-            out += u"&amp;";
-        else if (c == u'<')
-            out += u"&lt;";
-        else if (c == u'>')
-            out += u"&gt;";
-        else if (c == u'"')
-            out += u"&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // Calls f(from, to, style) for each stretch of one style inside [from, to).
 template<typename F>
 void forEachStretch(const StyledText &t, qsizetype from, qsizetype to, F f)
@@ -65,10 +46,10 @@ QString ExportHtml(const StyledText &t, qsizetype from, qsizetype to, const Html
             css += u" font-style: italic;";
         if (look.underline)
             css += u" text-decoration: underline;";
-        body += QStringLiteral("<span style=\"") + css + QStringLiteral("\">") + escapeHtml(part)
+        body += QStringLiteral("<span style=\"") + css + QStringLiteral("\">") + part.toString().toHtmlEscaped()
               + QStringLiteral("</span>");
     });
-    QString font = QStringLiteral("<font face=\"") + escapeHtml(o.font) + u'"';
+    QString font = QStringLiteral("<font face=\"") + o.font.toHtmlEscaped() + u'"';
     if (o.fontSize >= 0 && o.fontSize <= 6)
         font += QStringLiteral(" size=\"%1\"").arg(o.fontSize + 1);
     font += u'>';
@@ -77,7 +58,7 @@ QString ExportHtml(const StyledText &t, qsizetype from, qsizetype to, const Html
         return fragment;
     return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
                           "<html>\r\n<head>\r\n<title>")
-         + escapeHtml(o.title)
+         + o.title.toHtmlEscaped()
          + QStringLiteral("</title>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\r\n"
                           "<meta name=\"generator\" content=\"Tagloom\">\r\n</head>\r\n<body>\r\n")
          + fragment + QStringLiteral("\r\n</body>\r\n</html>\r\n");
