@@ -151,8 +151,8 @@ int runOne(const QString &what, const QString &path)
         typeKeys("right after opening");
         QElapsedTimer styling;
         styling.start();
-        while (editor->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)
-               < editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH))
+        auto *source = static_cast<TTLSourceEdit *>(editor);
+        while (source->styledThrough() < editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH))
             QApplication::processEvents();
         std::printf("%s: background styling done %lld ms later\n", qPrintable(what),
                     static_cast<long long>(styling.elapsed()));

@@ -94,15 +94,62 @@ TTLSourceEdit::TTLSourceEdit(QWidget *parent)
     Q_UNUSED(installed);
 }
 
+long TTLSourceEdit::styledThrough()
+{
+    using B = QsciScintillaBase;
+    const long endStyled = SendScintilla(B::SCI_GETENDSTYLED);
+    // The control lowers its mark to every change and to a new lexer; without
+    // lines styled ahead its mark is the whole truth.
+    m_styledThrough = m_styledAhead ? qMin(m_styledThrough, endStyled) : endStyled;
+    return m_styledThrough;
+}
+
+void TTLSourceEdit::paintEvent(QPaintEvent *event)
+{
+    styleShownLines();
+    QsciScintilla::paintEvent(event);
+}
+
+// Lines shown far behind the styled text (a jump, a search hit, the scroll
+// bar dragged) are styled on their own, from the lexer's default state. The
+// control would style everything in front of them first, twenty milliseconds
+// on every paint until it got there; the background slices put the guessed
+// styles right when they pass.
+void TTLSourceEdit::styleShownLines()
+{
+    using B = QsciScintillaBase;
+    if (!lexer())
+        return;
+    // About a millisecond of styling: a nearer gap the control closes itself.
+    constexpr long nearGap = 16 * 1024;
+    const long through = styledThrough();
+    const long endStyled = SendScintilla(B::SCI_GETENDSTYLED);
+    const long firstShown = SendScintilla(B::SCI_GETFIRSTVISIBLELINE);
+    const long firstLine = SendScintilla(B::SCI_DOCLINEFROMVISIBLE, firstShown);
+    const long from = SendScintilla(B::SCI_POSITIONFROMLINE, firstLine);
+    if (from - endStyled < nearGap)
+        return;
+    const long lastLine = SendScintilla(B::SCI_DOCLINEFROMVISIBLE,
+                                        firstShown + SendScintilla(B::SCI_LINESONSCREEN) + 1);
+    const long to = lastLine + 1 >= SendScintilla(B::SCI_GETLINECOUNT)
+        ? SendScintilla(B::SCI_GETLENGTH)
+        : SendScintilla(B::SCI_POSITIONFROMLINE, lastLine + 1);
+    m_styledThrough = through;
+    m_styledAhead = true;
+    SendScintilla(B::SCI_COLOURISE, from, to);
+}
+
 void TTLSourceEdit::styleSlice()
 {
     using B = QsciScintillaBase;
     const long length = SendScintilla(B::SCI_GETLENGTH);
-    const long styled = SendScintilla(B::SCI_GETENDSTYLED);
+    const long styled = styledThrough();
     if (styled >= length || !lexer()) {
+        m_styledAhead = false;
         m_styleSlice->stop();
         return;
     }
+    const long endStyled = SendScintilla(B::SCI_GETENDSTYLED);
     const long line = SendScintilla(B::SCI_LINEFROMPOSITION, styled);
     const long from = SendScintilla(B::SCI_POSITIONFROMLINE, line);
     const long to = line + m_sliceLines >= SendScintilla(B::SCI_GETLINECOUNT)
@@ -111,6 +158,11 @@ void TTLSourceEdit::styleSlice()
     QElapsedTimer t;
     t.start();
     SendScintilla(B::SCI_COLOURISE, from, to);
+    m_styledThrough = to;
+    // The lexer leaves the control's mark behind the slice; lines styled
+    // ahead keep counting as styled so that the control does not redo them.
+    if (endStyled > to)
+        SendScintilla(B::SCI_STARTSTYLING, static_cast<unsigned long>(endStyled), 0L);
     // About two milliseconds a slice, whatever a line costs here.
     const qint64 ns = t.nsecsElapsed();
     if (ns < 1000000)

@@ -41,11 +41,18 @@ class TTLSourceEdit : public QsciScintilla
 public:
     explicit TTLSourceEdit(QWidget *parent = nullptr);
 
+    // The text from the start up to here is styled as the lexer reads it;
+    // behind it the lines of a jump may still show styles from a guessed
+    // start until the background reaches them.
+    long styledThrough();
+
 protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void styleSlice();
+    void styleShownLines();
 
     QTimer *m_changed;
     // The text behind what is shown is styled in the background, in slices of
@@ -55,6 +62,9 @@ private:
     QTimer *m_styleLater;
     QTimer *m_styleSlice;
     long m_sliceLines = 256;
+    long m_styledThrough = 0;
+    // Lines of a jump were styled ahead of the styled text.
+    bool m_styledAhead = false;
 };
 
 // The tab page of one editor sheet: the source-code control filling it.

@@ -128,3 +128,51 @@ TEST(EditorPage, StylingBehindTheViewFollowsInTheBackgroundAfterTyping)
         QTest::qWait(20);
     EXPECT_EQ(editor->SendScintilla(B::SCI_GETENDSTYLED), length);
 }
+
+// A jump far behind the styled text styles the shown lines on their own; the
+// background later gives them the styles a lexer reading from the start gives.
+TEST(EditorPage, AJumpStylesTheShownLinesAndTheBackgroundPutsThemRight)
+{
+    using B = QsciScintillaBase;
+    // The page ends inside a long script: lines shown at the end, styled from
+    // a guessed start, look like text until the background reaches them.
+    QString text = QStringLiteral("<html><body>\r\n<script>\r\n");
+    for (int i = 0; i < 30000; ++i)
+        text += QStringLiteral("var zeile%1 = \"<b>%1</b>\"; // Kommentar\r\n").arg(i);
+    PageWithSheet p({});
+    auto *editor = static_cast<TTLSourceEdit *>(p.page.editor());
+    // Setting a lexer styles the whole text: the page comes after it, as on opening.
+    editor->setLexer(new QsciLexerHTML(editor));
+    editor->setText(text);
+    p.page.resize(600, 400);
+    p.page.show();
+    QApplication::processEvents();
+    const long length = editor->SendScintilla(B::SCI_GETLENGTH);
+    const long lastLine = editor->SendScintilla(B::SCI_GETLINECOUNT) - 2;
+    const long probe = editor->SendScintilla(B::SCI_POSITIONFROMLINE, lastLine);
+
+    // The same page styled by the control from its start, in one go.
+    QsciScintilla reference;
+    reference.setLexer(new QsciLexerHTML(&reference));
+    reference.setText(text);
+    reference.SendScintilla(B::SCI_COLOURISE, 0, -1);
+    auto stylesMatch = [&] {
+        for (long pos = probe; pos < length; pos += 7)
+            if (editor->SendScintilla(B::SCI_GETSTYLEAT, pos) != reference.SendScintilla(B::SCI_GETSTYLEAT, pos))
+                return false;
+        return true;
+    };
+
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    editor->viewport()->repaint();
+    EXPECT_LT(editor->styledThrough(), length / 2);
+    EXPECT_GE(editor->SendScintilla(B::SCI_GETENDSTYLED), probe);
+    EXPECT_FALSE(stylesMatch()) << "the shown lines were styled from the start, not on their own";
+
+    QElapsedTimer t;
+    t.start();
+    while (editor->styledThrough() < length && t.elapsed() < 60000)
+        QTest::qWait(20);
+    ASSERT_EQ(editor->styledThrough(), length);
+    EXPECT_TRUE(stylesMatch());
+}
