@@ -1,5 +1,7 @@
 #include "documents/ui/scintillabuffer.h"
+
 #include "common/cp1252.h"
+#include "common/largebuffer.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -65,7 +67,7 @@ QByteArray ScintillaBuffer::utf8Copy() const
     using B = QsciScintillaBase;
     const long total = send(m_editor, B::SCI_GETLENGTH);
     const long gap = qBound(0L, send(m_editor, B::SCI_GETGAPPOSITION), total);
-    QByteArray out(qsizetype(total), Qt::Uninitialized);
+    QByteArray out = LargeByteBuffer(qsizetype(total));
     if (gap > 0)
         std::memcpy(out.data(), reinterpret_cast<const char *>(send(m_editor, B::SCI_GETRANGEPOINTER, 0, gap)),
                     size_t(gap));
