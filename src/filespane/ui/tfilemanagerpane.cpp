@@ -419,7 +419,10 @@ void TFileManagerPane::buildMenus()
             &QAction::triggered, this, [this] { lowerCaseNames(true); });
     m_treeMenu->addSeparator();
     connect(addItem(m_treeMenu, QStringLiteral("miFMTreeRefresh"), QStringLiteral("Aktualisieren")),
-            &QAction::triggered, this, &TFileManagerPane::refresh);
+            &QAction::triggered, this, [this] {
+                m_tree->refresh();
+                refresh();
+            });
     connect(addItem(m_treeMenu, QStringLiteral("miFMTreeProperties"), QStringLiteral("Eigenschaften")),
             &QAction::triggered, this, [this] {
                 const QString folder = selectedFolder();

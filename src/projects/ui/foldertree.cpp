@@ -93,3 +93,41 @@ bool FolderTree::browseTo(const QString &folder)
     }
     return true;
 }
+
+void FolderTree::refresh()
+{
+    if (!m_model)
+        return;
+    // The shown folders: those expanded below the root, the root and the current one.
+    QStringList folders{m_model->filePath(rootIndex())};
+    QList<QModelIndex> pending{rootIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeLast();
+        for (int row = 0, rows = m_model->rowCount(parent); row < rows; ++row) {
+            const QModelIndex child = m_model->index(row, 0, parent);
+            if (isExpanded(child)) {
+                folders << m_model->filePath(child);
+                pending << child;
+            }
+        }
+    }
+    if (currentIndex().isValid())
+        folders << m_model->filePath(currentIndex());
+    folders.removeDuplicates();
+    folders.removeAll(QString());
+
+    // The model lists a folder once; leaving it as its root path marks it to
+    // be listed again, which the next fetch does in the background.
+    const QString root = m_model->rootPath();
+    for (const QString &folder : std::as_const(folders)) {
+        if (folder == root) {
+            const QString other = root == QDir::rootPath() ? QDir::homePath() : QDir::rootPath();
+            m_model->setRootPath(other);
+            m_model->setRootPath(root);
+        } else {
+            m_model->setRootPath(folder);
+            m_model->setRootPath(root);
+        }
+        m_model->fetchMore(m_model->index(folder));
+    }
+}

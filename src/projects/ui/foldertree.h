@@ -25,6 +25,9 @@ public:
     // Makes `folder` current and expanded, and scrolls to it once its parent is
     // read. False when it does not exist; the tree then stays where it is.
     bool browseTo(const QString &folder);
+    // Reads the shown folders again: without watching, folders that other
+    // programs made or removed appear or go only then.
+    void refresh();
 
 protected:
     void showEvent(QShowEvent *event) override;

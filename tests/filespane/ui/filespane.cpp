@@ -687,6 +687,37 @@ TEST_F(FilesPane, StartUpReadsTheFilterAndSettingsSwitchWatching)
     EXPECT_TRUE(pane->watching());
 }
 
+// Without watching, "Aktualisieren" in the tree shows folders made and
+// removed by other programs.
+TEST_F(FilesPane, TreeRefreshReadsTheShownFoldersAgain)
+{
+    AppConfig.FMUseNotifierThread = false;
+    w->window().settingsApplied();
+    ASSERT_FALSE(pane->watching());
+    auto *tree = qobject_cast<FolderTree *>(pane->tree());
+    ASSERT_TRUE(pane->goTo(folder, true));
+    QFileSystemModel *model = tree->folderModel();
+    // Asking the model for a path's index would add that path itself: the rows count.
+    auto listed = [&](const QString &path) {
+        const QModelIndex parent = model->index(QFileInfo(path).path());
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            if (model->filePath(model->index(row, 0, parent)) == path)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(folder + QStringLiteral("/sub")); }, 5000));
+
+    QDir().mkpath(folder + QStringLiteral("/neu"));
+    QDir(folder + QStringLiteral("/sub")).removeRecursively();
+    QTest::qWait(300);
+    EXPECT_FALSE(listed(folder + QStringLiteral("/neu"))) << "the model watches after all";
+
+    item(pane->treeMenu(), "miFMTreeRefresh")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed(folder + QStringLiteral("/neu")); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !listed(folder + QStringLiteral("/sub")); }, 5000));
+    EXPECT_EQ(pane->selectedFolder(), folder);
+}
+
 TEST_F(FilesPane, SearchInFilesTicksFoldersInTheSameTree)
 {
     TestEnv::writeFile(folder + QStringLiteral("/sub/deep.html"), "<p>a|b</p>");
