@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTimer>
 
 FolderTree::FolderTree(bool checkable, QDir::Filters filters, QWidget *parent)
@@ -18,9 +19,23 @@ FolderTree::FolderTree(bool checkable, QDir::Filters filters, QWidget *parent)
     for (int c = 1; c < m_model->columnCount(); ++c)
         hideColumn(c);
     header()->hide();
+    // As wide as its deepest shown folder, so that one can be scrolled to.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
-    // Rows appear only once the reader thread has listed their folder.
+    // Rows appear only once the reader thread has listed their folder, and
+    // folders listed above the target push it down.
+    auto *later = new QTimer(this);
+    later->setSingleShot(true);
+    later->setInterval(20);
+    connect(later, &QTimer::timeout, this, &FolderTree::scrollToTarget);
     connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { scrollToTarget(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, later, [this, later] {
+        if (!m_scrollTarget.isEmpty())
+            later->start();
+    });
+    for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { m_scrollTarget.clear(); });
 }
 
 void FolderTree::setRootFolder(const QString &folder)
@@ -72,9 +87,39 @@ void FolderTree::scrollToTarget()
         return;
     }
     scrollTo(index);
-    const QRect row = visualRect(index);
-    if (row.isValid() && viewport()->rect().contains(row.center()))
+    QRect row = visualRect(index);
+    if (!row.isValid())
+        return;
+    // A deep folder's name starts far to the right: it is shown from its
+    // start, one level of the tree's lines in front of it.
+    const int left = row.left() - indentation();
+    if (left < 0 || row.left() + qMin(row.width(), viewport()->width() / 2) > viewport()->width()) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left);
+        row = visualRect(index);
+    }
+    // The folders above it may still be read for a moment: until then it
+    // stays the target, unless the user takes the tree over.
+    if (viewport()->rect().contains(QPoint(qMax(row.left(), 0), row.center().y()))
+        && m_scrollSince.elapsed() > 3000)
         m_scrollTarget.clear();
+}
+
+void FolderTree::mousePressEvent(QMouseEvent *event)
+{
+    m_scrollTarget.clear();
+    QTreeView::mousePressEvent(event);
+}
+
+void FolderTree::wheelEvent(QWheelEvent *event)
+{
+    m_scrollTarget.clear();
+    QTreeView::wheelEvent(event);
+}
+
+void FolderTree::keyPressEvent(QKeyEvent *event)
+{
+    m_scrollTarget.clear();
+    QTreeView::keyPressEvent(event);
 }
 
 bool FolderTree::browseTo(const QString &folder)
@@ -90,6 +135,7 @@ bool FolderTree::browseTo(const QString &folder)
         expand(index);
         scrollTo(index);
         m_scrollTarget = path;
+        m_scrollSince.start();
     }
     return true;
 }

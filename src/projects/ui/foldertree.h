@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTreeView>
 
@@ -32,6 +33,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The user takes the tree over: a pending jump is dropped.
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void scrollToTarget();
@@ -39,4 +44,5 @@ private:
     QPointer<CheckableFolderModel> m_model;
     QString m_root;
     QString m_scrollTarget;
+    QElapsedTimer m_scrollSince;
 };

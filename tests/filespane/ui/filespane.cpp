@@ -687,6 +687,31 @@ TEST_F(FilesPane, StartUpReadsTheFilterAndSettingsSwitchWatching)
     EXPECT_TRUE(pane->watching());
 }
 
+// A deep folder with many folders around it is scrolled to and shown from
+// the start of its name, also when the folders above it are read only later.
+TEST_F(FilesPane, TreeScrollsToADeepFolder)
+{
+    QString deep = folder;
+    for (const char *level : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+        for (int i = 0; i < 30; ++i)
+            QDir().mkpath(deep + QStringLiteral("/%1%2").arg(QLatin1String(level)).arg(i));
+        deep += u'/' + QLatin1String(level) + QStringLiteral("29");
+    }
+    auto *tree = qobject_cast<FolderTree *>(pane->tree());
+    tree->window()->show();
+    tree->resize(160, 160);
+    ASSERT_TRUE(pane->goTo(deep, true));
+    auto shown = [&] {
+        const QRect row = tree->visualRect(tree->currentIndex());
+        return tree->folderModel()->filePath(tree->currentIndex()) == deep && row.isValid()
+            && tree->viewport()->rect().contains(QPoint(row.left() + 2, row.center().y()));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shown, 5000));
+    // Still so once every folder on the way is read.
+    QTest::qWait(500);
+    EXPECT_TRUE(shown());
+}
+
 // Without watching, "Aktualisieren" in the tree shows folders made and
 // removed by other programs.
 TEST_F(FilesPane, TreeRefreshReadsTheShownFoldersAgain)
