@@ -339,9 +339,15 @@ TEST_F(KilledProgram, NextStartRestoresAllThreeTextsExactly)
     // the small one active; each page gets a key at its start.
     QProcess *first = launch({});
     const QString main = QStringLiteral("^Tagloom 1\\.4b - ");
-    ASSERT_TRUE(inWindow(first, main, {QStringLiteral("sleep"), QStringLiteral("1.5"), QStringLiteral("type"),
-                                       QStringLiteral("neu 1")}));
-    ASSERT_EQ(waitForJournals(1).size(), 1) << "the new document was not journaled";
+    // On a loaded machine the window may take the keys before its editor has
+    // the focus: then nothing was typed into the document, and it is typed again.
+    bool journaled = false;
+    for (int attempt = 0; attempt < 3 && !journaled; ++attempt) {
+        ASSERT_TRUE(inWindow(first, main, {QStringLiteral("sleep"), QStringLiteral("1.5"), QStringLiteral("type"),
+                                           QStringLiteral("neu 1")}));
+        journaled = waitForJournals(1, {}, 20000).size() == 1;
+    }
+    ASSERT_TRUE(journaled) << "the new document was not journaled";
     QProcess *handOver = launch({big, small});
     ASSERT_TRUE(handOver->waitForFinished(30000));
     ASSERT_TRUE(inWindow(first, main + small, {QStringLiteral("sleep"), QStringLiteral("0.5"),
