@@ -87,9 +87,8 @@ QString UserObjectFileBase(const QString &name)
     while (base.startsWith(u'.') || base.startsWith(u' '))
         base.remove(0, 1);
     base = base.left(200);
-    // A file name holds 255 bytes: ".tlo" and the safe writer's temporary name
-    // add twelve. A surrogate pair stays whole.
-    while (base.toUtf8().size() > 243 || (!base.isEmpty() && base.back().isHighSurrogate()))
+    // A file name holds 255 bytes, ".tlo" included; a surrogate pair stays whole.
+    while (base.toUtf8().size() > 251 || (!base.isEmpty() && base.back().isHighSurrogate()))
         base.chop(1);
     while (base.endsWith(u'.') || base.endsWith(u' '))
         base.chop(1);
