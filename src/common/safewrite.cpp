@@ -35,6 +35,23 @@ SafeWriteFault faultFor(const QByteArray &target)
     return fault;
 }
 
+// The mkstemp template of the temporary file beside `target`: its name behind a
+// dot. A name near the limit of 255 bytes is shortened, or no such file could
+// ever be written.
+QByteArray tempTemplate(const QByteArray &folder, const QString &target)
+{
+    QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
+    constexpr qsizetype kMaxName = 255 - 8;   // the dot and ".XXXXXX"
+    if (name.size() > kMaxName) {
+        name.truncate(kMaxName);
+        while (!name.isEmpty() && (uchar(name.back()) & 0xC0) == 0x80)
+            name.chop(1);
+        if (!name.isEmpty() && uchar(name.back()) >= 0xC0)
+            name.chop(1);
+    }
+    return folder + "/." + name + ".XXXXXX";
+}
+
 void setError(QString *error, const char *step, int code)
 {
     if (error)
@@ -206,8 +223,7 @@ namespace {
 int createTemp(const QByteArray &target, const QByteArray &folder, bool exists,
                const struct stat &old, QByteArray &tempName)
 {
-    tempName = folder + "/." + QFile::encodeName(QFileInfo(QFile::decodeName(target)).fileName())
-               + ".XXXXXX";
+    tempName = tempTemplate(folder, QFile::decodeName(target));
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0)
         return -1;
@@ -368,7 +384,7 @@ bool SafeWriteFile(const QString &path, const std::function<bool(QIODevice &)> &
         return false;
     }
 
-    QByteArray tempName = folder + "/." + QFile::encodeName(QFileInfo(target).fileName()) + ".XXXXXX";
+    QByteArray tempName = tempTemplate(folder, target);
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
         // A folder without write rights can still hold a file the user may write.

@@ -1,5 +1,6 @@
 #include "extensions/eps.h"
 
+#include "common/cp1252.h"
 #include "common/dialogs.h"
 #include "platform/registrystore.h"
 #include "platform/sharedlibrary.h"
@@ -12,9 +13,10 @@
 
 namespace {
 
+// Every character, a leading U+FEFF too.
 QString fromPlugin(const char *text)
 {
-    return text ? QString::fromUtf8(text) : QString();
+    return text ? Cp1252::decodeUtf8(text) : QString();
 }
 
 QString withSlash(QString folder)
@@ -161,7 +163,7 @@ int TEPS::ExecutePlugin(int j, QString &text, int selStart, int selLength)
     const char *out = start(in.constData(), selStart, selLength);
     if (!out)
         return 0;   // nothing came back: nothing to do
-    text = QString::fromUtf8(out);   // copied before the plugin is freed
+    text = fromPlugin(out);   // copied before the plugin is freed
     const int result = returnType();
     return result >= 0 && result <= 3 ? result : 4;
 }

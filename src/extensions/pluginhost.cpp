@@ -1,5 +1,6 @@
 #include "extensions/pluginhost.h"
 
+#include "common/cp1252.h"
 #include "common/editorbuffer.h"
 #include "common/error.h"
 #include "platform/sharedlibrary.h"
@@ -321,7 +322,8 @@ void PluginHost::RunPlugin(int i)
     }
     if (result.isNull() || buffer->isReadOnly())
         return;
-    const QString replacement = convertLineEnds(QString::fromUtf8(result), buffer->lineEnd());
+    // Every character comes back, a leading U+FEFF too.
+    const QString replacement = convertLineEnds(Cp1252::decodeUtf8(result), buffer->lineEnd());
     if (mode == TL_MODE_REPLACE_ALL) {
         buffer->beginUndoAction();
         buffer->replace(0, buffer->length(), replacement);
@@ -399,7 +401,7 @@ const char *PluginHost::HostCallback(TLPluginRecord *record, quint32 command, co
 QString PluginHost::answerFor(quint32 command, const char *data, bool &ok)
 {
     const QString ok00 = QStringLiteral("00");
-    const QString text = QString::fromUtf8(copyText(data));
+    const QString text = Cp1252::decodeUtf8(copyText(data));
     EditorBuffer *buffer = m_env.activeBuffer ? m_env.activeBuffer() : nullptr;
     auto needBuffer = [&] {
         if (!buffer)

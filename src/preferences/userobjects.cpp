@@ -86,9 +86,13 @@ QString UserObjectFileBase(const QString &name)
     // No hidden file, no "." or "..", no name a file system trims.
     while (base.startsWith(u'.') || base.startsWith(u' '))
         base.remove(0, 1);
+    base = base.left(200);
+    // A file name holds 255 bytes, ".tlo" included; a surrogate pair stays whole.
+    while (base.toUtf8().size() > 251 || (!base.isEmpty() && base.back().isHighSurrogate()))
+        base.chop(1);
     while (base.endsWith(u'.') || base.endsWith(u' '))
         base.chop(1);
-    return base.left(200);
+    return base;
 }
 
 bool AddUserObject(const QString &folder, const TUserObject &object, const QString &text,

@@ -169,7 +169,9 @@ qsizetype findEnd(const QString &text, qsizetype from, const QString &name, qsiz
             *behind = close + kClose.size();
             return at;
         }
-        from = close + kClose.size();
+        // An unclosed "<!--/INC:" in an include's text must not hide the end
+        // comment behind it, or every update would add the block once more.
+        from = at + kEnd.size();
     }
 }
 
@@ -247,6 +249,9 @@ QString ExpandIncludes(const QString &text, const QString &pageFolder, const QSt
         out += kStart + u'"' + call.name;
         for (const QString &p : call.params)
             out += u'|' + p;
+        // Reading drops one trailing empty parameter; an empty last one keeps its bar.
+        if (call.params.size() > 1 && call.params.last().isEmpty())
+            out += u'|';
         out += u'"';
         if (!nested)
             out += call.conditions;

@@ -93,3 +93,21 @@ TEST(SafeWriteBatch, FailedSyncOrNoCommitChangesNothing)
 }
 
 } // namespace
+
+TEST(SafeWrite, NamesUpToTheLimitAreWritten)
+{
+    const QString dir = TestEnv::freshFolder(QStringLiteral("long"));
+    // 248 to 255 bytes: the temporary file's name would be longer than the limit.
+    const QString names[] = {QString(248, u'a'), QString(255, u'b'), QString(127, u'ä') + u'c'};
+    for (const QString &name : names) {
+        const QString path = dir + u'/' + name;
+        ASSERT_TRUE(SafeWriteFile(path, "eins")) << name.size();
+        ASSERT_TRUE(SafeWriteFile(path, "zwei")) << name.size();
+        EXPECT_EQ(readFile(path), QByteArray("zwei"));
+        SafeWriteBatch batch;
+        ASSERT_TRUE(batch.add(path, "drei"));
+        EXPECT_TRUE(batch.commit().isEmpty());
+        EXPECT_EQ(readFile(path), QByteArray("drei"));
+    }
+    EXPECT_TRUE(temporaries(dir).isEmpty()) << temporaries(dir).join(u' ').toStdString();
+}

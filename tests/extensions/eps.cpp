@@ -206,6 +206,12 @@ TEST(EPS, ReturnTypes)
         EXPECT_EQ(eps.ExecutePlugin(0, text, 0, 0), c.want);
         EXPECT_EQ(text, QStringLiteral("<in>"));
     }
+    // A result that starts with U+FEFF keeps it.
+    env.set("TL_EPS_RETURN", "2");
+    env.set("TL_EPS_RAW", "\xef\xbb\xbfneu");
+    QString kept = QStringLiteral("in");
+    EXPECT_EQ(eps.ExecutePlugin(0, kept, 0, 0), 2);
+    EXPECT_EQ(kept, QStringLiteral("\uFEFFneu"));
     // A null result changes nothing.
     env.set("TL_EPS_NULL", "1");
     QString text = QStringLiteral("in");

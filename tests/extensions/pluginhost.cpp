@@ -191,6 +191,14 @@ TEST(PluginHost, ExecuteAppliesItsMode)
         EXPECT_LE(h.editor.buffer.undoSteps() - undoBefore, 1) << "one undoable edit";
     }
     qunsetenv("TL_OWN_NULL");
+
+    // A result that starts with U+FEFF keeps it.
+    qputenv("TL_OWN_MODE", "1");
+    qputenv("TL_OWN_TEXT", "\xef\xbb\xbfneu");
+    h.editor.buffer = MemoryBuffer(QStringLiteral("alt"));
+    h.host.RunPlugin(full);
+    EXPECT_EQ(h.editor.buffer.text(), QStringLiteral("\uFEFFneu"));
+    qunsetenv("TL_OWN_TEXT");
     qunsetenv("TL_OWN_MODE");
 
     // Without Execute the item does nothing; without a sheet neither.
@@ -257,6 +265,7 @@ TEST(PluginHost, CallbackAnswersEveryCommand)
         {9, "2\r\n2", u"0000", u"one\n2\n2\nthree"},
         {10, nullptr, u"00one\r\ntwo\r\nthree", nullptr},
         {11, "neu\r\ntext", u"0000", u"neu\ntext"},
+        {11, "\xef\xbb\xbf" "A", u"0000", u"\uFEFFA"},
         {12, nullptr, u"00Tagloom", nullptr},
         {13, nullptr, u"001.4b", nullptr},
         {14, nullptr, u"00de", nullptr},
@@ -275,7 +284,7 @@ TEST(PluginHost, CallbackAnswersEveryCommand)
         SCOPED_TRACE(testing::Message() << "command " << c.command << " data " << (c.data ? c.data : "null"));
         reset();
         EXPECT_EQ(h.call(c.command, c.data), QString::fromUtf16(c.answer));
-        EXPECT_EQ(h.editor.buffer.text(), c.text ? QString::fromUtf16(c.text) : QStringLiteral("one\ntwo\nthree"));
+        EXPECT_EQ(h.editor.buffer.text(), c.text ? QStringView(c.text).toString() : QStringLiteral("one\ntwo\nthree"));
         // The answer is the record's Answer.
         EXPECT_EQ(str(h.host.entry(0).record.Answer), QString::fromUtf16(c.answer));
     }

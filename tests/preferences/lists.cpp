@@ -152,6 +152,17 @@ TEST_F(UserObjects, NamesBecomeSafeFileNames)
     for (const auto &c : cases)
         EXPECT_EQ(UserObjectFileBase(QString::fromUtf8(c.name)), QString::fromUtf8(c.base)) << c.name;
 
+    // Long names are cut to what a file name holds, in characters and in bytes.
+    EXPECT_EQ(UserObjectFileBase(QString(250, u'a')), QString(200, u'a'));
+    EXPECT_EQ(UserObjectFileBase(QString(150, u'a') + QString(60, u'ä')),
+              QString(150, u'a') + QString(50, u'ä'));
+    const QString wide = QString(200, u'ж');
+    EXPECT_EQ(UserObjectFileBase(wide), wide.left(125));
+    EXPECT_EQ(UserObjectFileBase(QString(199, u'a') + QStringLiteral("😀")), QString(199, u'a'));
+    EXPECT_EQ(UserObjectFileBase(QString(199, u'a') + QStringLiteral(" b")), QString(199, u'a'));
+    ASSERT_TRUE(AddUserObject(folder, object(wide), QStringLiteral("x"), dialogs));
+    EXPECT_EQ(ReadUserObjects(folder).value(0).Name, wide);
+
     ASSERT_TRUE(AddUserObject(folder, object(QStringLiteral("../weg")), QStringLiteral("x"), dialogs));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("_weg.tlo")));
     EXPECT_FALSE(AddUserObject(folder, object(QStringLiteral("..")), QStringLiteral("x"), dialogs));

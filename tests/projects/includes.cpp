@@ -44,6 +44,7 @@ TEST(ExpandIncludes, BlocksAsWritten)
     s.put(QStringLiteral("menu.inc"), "<a href=\"/~/%par1%.html\">%PAR2% %par3%</a>\r\nzwei");
     s.put(QStringLiteral("inc/foot.inc"), "Fuß");
     s.put(QStringLiteral("cond.inc"), "<!--INC:\"foot.inc\"(%par1%=links)-->old<!--/INC:\"foot.inc\"-->");
+    s.put(QStringLiteral("unclosed.inc"), "<!--/INC:");
     const struct {
         const char *name;
         const char *page;
@@ -74,6 +75,10 @@ TEST(ExpandIncludes, BlocksAsWritten)
         {"start without -->", "", "a<!--INC:\"menu.inc\" rest", "a<!--INC:\"menu.inc\" rest"},
         {"no matching end keeps the rest", "", "<!--INC:\"inc/foot.inc\"-->tail<!--/INC:\"x\"-->",
          "<!--INC:\"inc/foot.inc\"-->\r\nFuß\r\n<!--/INC:\"inc/foot.inc\"-->tail<!--/INC:\"x\"-->"},
+        {"an empty last parameter stays", "", "<!--INC:\"menu.inc|x||\"-->",
+         "<!--INC:\"menu.inc|x||\"-->\r\n<a href=\"x.html\"> %par3%</a>\r\nzwei\r\n<!--/INC:\"menu.inc\"-->"},
+        {"an unclosed end comment in the include", "", "<!--INC:unclosed.inc-->",
+         "<!--INC:\"unclosed.inc\"-->\r\n<!--/INC:\r\n<!--/INC:\"unclosed.inc\"-->"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,6 +23,8 @@ TL_PLUGIN_EXPORT const char *pluginStart(const char *text, int32_t selStart, int
 {
     if (getenv("TL_EPS_NULL"))
         return NULL;
+    if (getenv("TL_EPS_RAW"))
+        return getenv("TL_EPS_RAW");
     if (getenv("TL_EPS_LOG")) {
         snprintf(result, sizeof result, "%s{%d,%d}", log_, (int)selStart, (int)selLength);
         return result;

@@ -35,13 +35,16 @@ TL_PLUGIN_EXPORT int32_t GetShortCut(void) { return 0x4000 | 'K'; }
 static char result[65536];
 
 /* TL_OWN_MODE picks the mode; mode 1 wraps the whole text in [ ], mode 2
- * answers the positions it got; TL_OWN_NULL returns nothing. */
+ * answers the positions it got; TL_OWN_NULL returns nothing, TL_OWN_TEXT
+ * that text. */
 TL_PLUGIN_EXPORT const char *Execute(const char *text, int32_t selStart, int32_t selLength, int32_t *mode)
 {
     const char *m = getenv("TL_OWN_MODE");
     *mode = m ? atoi(m) : 2;
     if (getenv("TL_OWN_NULL"))
         return NULL;
+    if (getenv("TL_OWN_TEXT"))
+        return getenv("TL_OWN_TEXT");
     if (*mode == TL_MODE_REPLACE_ALL)
         snprintf(result, sizeof result, "[%s]", text);
     else
