@@ -94,6 +94,15 @@ TTLSourceEdit::TTLSourceEdit(QWidget *parent)
     Q_UNUSED(installed);
 }
 
+// A lexer class or one of the control's own chosen by name (VBScript); plain
+// text has none.
+bool TTLSourceEdit::styledByLexer()
+{
+    using B = QsciScintillaBase;
+    const long id = SendScintilla(B::SCI_GETLEXER);
+    return id != B::SCLEX_CONTAINER && id != B::SCLEX_NULL;
+}
+
 long TTLSourceEdit::styledThrough()
 {
     using B = QsciScintillaBase;
@@ -118,7 +127,7 @@ void TTLSourceEdit::paintEvent(QPaintEvent *event)
 void TTLSourceEdit::styleShownLines()
 {
     using B = QsciScintillaBase;
-    if (!lexer())
+    if (!styledByLexer())
         return;
     // About a millisecond of styling: a nearer gap the control closes itself.
     constexpr long nearGap = 16 * 1024;
@@ -144,7 +153,7 @@ void TTLSourceEdit::styleSlice()
     using B = QsciScintillaBase;
     const long length = SendScintilla(B::SCI_GETLENGTH);
     const long styled = styledThrough();
-    if (styled >= length || !lexer()) {
+    if (styled >= length || !styledByLexer()) {
         m_styledAhead = false;
         m_styleSlice->stop();
         return;

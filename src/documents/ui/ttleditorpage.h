@@ -53,6 +53,7 @@ protected:
 private:
     void styleSlice();
     void styleShownLines();
+    bool styledByLexer();
 
     QTimer *m_changed;
     // The text behind what is shown is styled in the background, in slices of

@@ -1,4 +1,5 @@
 #include "documents/editorsheet.h"
+#include "documents/ui/highlighters.h"
 #include "documents/ui/scintillabuffer.h"
 #include "documents/ui/ttleditorpage.h"
 
@@ -175,4 +176,30 @@ TEST(EditorPage, AJumpStylesTheShownLinesAndTheBackgroundPutsThemRight)
         QTest::qWait(20);
     ASSERT_EQ(editor->styledThrough(), length);
     EXPECT_TRUE(stylesMatch());
+}
+
+// The control's own VBScript lexer, chosen by name, is driven the same way.
+TEST(EditorPage, AJumpInAVBScriptPageStylesOnlyTheShownLines)
+{
+    using B = QsciScintillaBase;
+    PageWithSheet p({});
+    auto *editor = static_cast<TTLSourceEdit *>(p.page.editor());
+    AttachHighlighter(editor, 3);
+    QString text;
+    for (int i = 0; i < 30000; ++i)
+        text += QStringLiteral("Dim zeile%1 : zeile%1 = \"Text\" ' Kommentar\r\n").arg(i);
+    editor->setText(text);
+    p.page.resize(600, 400);
+    p.page.show();
+    QApplication::processEvents();
+    const long length = editor->SendScintilla(B::SCI_GETLENGTH);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    editor->viewport()->repaint();
+    EXPECT_LT(editor->styledThrough(), length / 2);
+    EXPECT_GE(editor->SendScintilla(B::SCI_GETENDSTYLED), length - 100);
+    QElapsedTimer t;
+    t.start();
+    while (editor->styledThrough() < length && t.elapsed() < 60000)
+        QTest::qWait(20);
+    EXPECT_EQ(editor->styledThrough(), length);
 }
