@@ -137,7 +137,8 @@ std::optional<JournalEntry> ReadJournalHeader(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    if (file.readLine(64).chopped(1) != kMagic)
+    // An empty file gives no line at all: nothing to chop.
+    if (file.readLine(64) != QByteArray(kMagic) + '\n')
         return std::nullopt;
     JournalEntry entry;
     entry.path = path;

@@ -124,8 +124,12 @@ QStringList TextToHtml(const QStringList &input, const TextImportOptions &o)
     QString body = QStringLiteral(" <body");
     if (o.pageColor != clDefault && o.pageColor != clNone)
         body += QStringLiteral(" bgcolor=\"") + ColorToHtml(o.pageColor) + u'"';
-    if (!o.backgroundPicture.isEmpty())
-        body += QStringLiteral(" background=\"") + o.backgroundPicture + u'"';
+    if (!o.backgroundPicture.isEmpty()) {
+        // A quotation mark in the file name must not end the attribute early.
+        QString picture = o.backgroundPicture;
+        picture.replace(u'"', QStringLiteral("&quot;"));
+        body += QStringLiteral(" background=\"") + picture + u'"';
+    }
     body += u'>';
     head << body;
 

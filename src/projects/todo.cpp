@@ -163,7 +163,8 @@ QList<TodoItem> ScanProjectTodos(const QStringList &files, const QString &projec
 
 int TodoMarkerColumn(const QString &line)
 {
-    return int(qMax<qsizetype>(0, line.toUpper().indexOf(kMarker.toUpper())));
+    // Upper-casing may change the length ("ß" becomes "SS"): compare in place.
+    return int(qMax<qsizetype>(0, line.indexOf(kMarker, 0, Qt::CaseInsensitive)));
 }
 
 bool TodoLess(const TodoItem &a, const TodoItem &b, int column)

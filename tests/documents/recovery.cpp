@@ -105,6 +105,8 @@ TEST_F(Recovery, OnlyCompleteJournalsAreListedOldestFirst)
         {"escape.journal", QByteArray(good).replace("Name: /b.html", "Name: /b\\x")},
         {"noblank.journal", good.left(good.indexOf("\n\n") + 1)},
         {"other.txt", good},
+        {"empty.journal", ""},
+        {"magiconly.journal", "Tagloom-Journal 1"},
     };
     for (const auto &d : damaged)
         TestEnv::writeFile(folder + u'/' + QLatin1String(d.file), d.bytes);

@@ -46,6 +46,16 @@ TEST(TextToHtml, PageFrame)
         u"  <h2>"_qs, u"  a"_qs, u"  </h2>"_qs, u" </body>"_qs, u"</html>"_qs}));
 }
 
+// A quotation mark in the picture's file name stays inside the attribute.
+TEST(TextToHtml, PictureNameWithQuoteKeepsTheBodyTag)
+{
+    TextImportOptions o = plainOptions();
+    o.backgroundPicture = QStringLiteral("bilder/hinter\"grund>.gif");
+    const QStringList page = TextToHtml({QStringLiteral("a")}, o);
+    ASSERT_GT(page.size(), 5);
+    EXPECT_EQ(page[5], u" <body background=\"bilder/hinter&quot;grund>.gif\">"_qs);
+}
+
 TEST(TextToHtml, Lines)
 {
     const auto heading = [] {

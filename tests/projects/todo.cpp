@@ -67,6 +67,26 @@ TEST(TodoScan, Lines)
     }
 }
 
+// The caret goes to the marker: a letter that grows when upper-cased ("ß")
+// before it must not move the column.
+TEST(TodoScan, MarkerColumn)
+{
+    const struct {
+        const char *line;
+        int column;
+    } cases[] = {
+        {"<!--tlTODO x-->", 4},
+        {"  /*TLtodo x*/", 4},
+        {"\xc3\x9f/tlTODO nach sz", 2},
+        {"Stra\xc3\x9f\x65 \xc3\x9f\xc3\x9f #tlTODO", 11},
+        {"kein Marker", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(TodoMarkerColumn(QString::fromUtf8(c.line)), c.column);
+    }
+}
+
 TEST(TodoScan, ProjectFilesOpenTextAndUnreadableFiles)
 {
     const QString dir = TestEnv::freshFolder(u"todo"_qs);
