@@ -77,8 +77,7 @@ void FolderTree::resizeEvent(QResizeEvent *event)
 
 void FolderTree::scrollToTarget()
 {
-    // The target stays pending until its row is in view: while the tree is
-    // hidden or the folders above it are still being read, it cannot be.
+    // While the tree is hidden its rows cannot be scrolled to; the target waits.
     if (m_scrollTarget.isEmpty() || !m_model || !isVisible())
         return;
     const QModelIndex index = m_model->index(m_scrollTarget);
@@ -87,21 +86,16 @@ void FolderTree::scrollToTarget()
         return;
     }
     scrollTo(index);
-    QRect row = visualRect(index);
+    const QRect row = visualRect(index);
     if (!row.isValid())
         return;
     // A deep folder's name starts far to the right: it is shown from its
     // start, one level of the tree's lines in front of it.
     const int left = row.left() - indentation();
-    if (left < 0 || row.left() + qMin(row.width(), viewport()->width() / 2) > viewport()->width()) {
+    if (left < 0 || row.left() + qMin(row.width(), viewport()->width() / 2) > viewport()->width())
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left);
-        row = visualRect(index);
-    }
-    // The folders above it may still be read for a moment: until then it
-    // stays the target, unless the user takes the tree over.
-    if (viewport()->rect().contains(QPoint(qMax(row.left(), 0), row.center().y()))
-        && m_scrollSince.elapsed() > 3000)
-        m_scrollTarget.clear();
+    // Folders above it may still be read, on a busy machine for seconds: it
+    // stays the target until the user takes the tree over or jumps elsewhere.
 }
 
 void FolderTree::mousePressEvent(QMouseEvent *event)
@@ -135,7 +129,6 @@ bool FolderTree::browseTo(const QString &folder)
         expand(index);
         scrollTo(index);
         m_scrollTarget = path;
-        m_scrollSince.start();
     }
     return true;
 }

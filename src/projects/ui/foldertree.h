@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTreeView>
 
@@ -23,8 +22,9 @@ public:
     QString rootFolder() const { return m_root; }
     // The current folder, else the root folder.
     QString currentFolder() const;
-    // Makes `folder` current and expanded, and scrolls to it once its parent is
-    // read. False when it does not exist; the tree then stays where it is.
+    // Makes `folder` current and expanded, scrolls to it and keeps it in view
+    // while the folders above it are read, until the user scrolls, clicks or
+    // types in the tree. False when it does not exist; the tree then stays.
     bool browseTo(const QString &folder);
     // Reads the shown folders again: without watching, folders that other
     // programs made or removed appear or go only then.
@@ -44,5 +44,4 @@ private:
     QPointer<CheckableFolderModel> m_model;
     QString m_root;
     QString m_scrollTarget;
-    QElapsedTimer m_scrollSince;
 };
