@@ -1,6 +1,6 @@
 // Two real processes of the program on the (virtual) display: the second start
 // hands its command line to the first and ends.
-#include "testenv.h"
+#include "owndisplay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,50 +14,16 @@
 
 namespace {
 
-class TwoInstances : public ::testing::Test
+class TwoInstances : public ProgramsOnOwnDisplay
 {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        if (QProcess::execute(QStringLiteral("xwininfo"), {QStringLiteral("-version")}) < 0)
-            GTEST_SKIP() << "xwininfo is missing";
-        root = TestEnv::freshFolder(QStringLiteral("instances"));
-        // A display of its own: other tests on the shared one would take the
-        // keyboard focus between our focus and our key.
-        display = TestEnv::startPrivateDisplay(xserver);
-        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
-        env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("TAGLOOM_REGISTRY"), root + QStringLiteral("/registry"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
-        QDir().mkpath(root + QStringLiteral("/runtime"));
-        // Not the first run: no questions at start.
-        TestEnv::writeFile(root + QStringLiteral("/registry/user.reg"),
-                           "Windows Registry Editor Version 5.00\r\n\r\n"
-                           "[HKEY_CURRENT_USER\\Software\\Vantreel\\Tagloom]\r\n"
-                           "\"Version\"=dword:0000057a\r\n\r\n");
-    }
-    void TearDown() override
-    {
-        for (QProcess *p : std::as_const(started)) {
-            p->kill();
-            p->waitForFinished(5000);
-            delete p;
-        }
-        xserver.kill();
-        xserver.waitForFinished(5000);
+        startDisplay(QStringLiteral("instances"), QStringLiteral("xwininfo"), {QStringLiteral("-version")});
     }
     QProcess *launch(const QStringList &args)
     {
-        auto *p = new QProcess;
-        p->setProcessEnvironment(env);
-        p->start(QStringLiteral(TAGLOOM_BIN), args);
-        p->waitForStarted(10000);
-        started.append(p);
-        return p;
+        return ProgramsOnOwnDisplay::launch(QStringLiteral(TAGLOOM_BIN), args);
     }
     // A helper program on our own display.
     int x11(const QString &program, const QStringList &args)
@@ -89,12 +55,6 @@ protected:
         }
         return false;
     }
-
-    QString root;
-    QProcess xserver;
-    QString display;
-    QProcessEnvironment env;
-    QList<QProcess *> started;
 };
 
 } // namespace
@@ -136,12 +96,7 @@ TEST_F(TwoInstances, FiveStartsAtOnceGiveOneWindowWithFiveDocuments)
 {
     if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) < 0)
         GTEST_SKIP() << "xdotool is missing";
-    TestEnv::writeFile(root + QStringLiteral("/registry/user.reg"),
-                       "Windows Registry Editor Version 5.00\r\n\r\n"
-                       "[HKEY_CURRENT_USER\\Software\\Vantreel\\Tagloom]\r\n"
-                       "\"Version\"=dword:0000057a\r\n\r\n"
-                       "[HKEY_CURRENT_USER\\Software\\Vantreel\\Tagloom\\Configuration]\r\n"
-                       "\"ShowTipOfDay\"=dword:00000000\r\n\r\n");
+    writeRegistry("\"ShowTipOfDay\"=dword:00000000\r\n");
     QStringList files;
     QList<QProcess *> starts;
     for (int i = 0; i < 5; ++i) {

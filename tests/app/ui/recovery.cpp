@@ -9,6 +9,7 @@
 #include "documents/recovery.h"
 #include "documents/ui/documentjournal.h"
 #include "documents/ui/tfrecover.h"
+#include "owndisplay.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -221,55 +222,23 @@ TEST(RecoveryDialog, DiscardDropsAllAndClosingKeepsThemForLater)
 
 // Two real runs of the program on a display of their own: the first is killed
 // with three modified documents, the second restores them.
-class KilledProgram : public ::testing::Test
+class KilledProgram : public ProgramsOnOwnDisplay
 {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) < 0)
-            GTEST_SKIP() << "xdotool is missing";
-        root = TestEnv::freshFolder(QStringLiteral("killed"));
-        const QString display = TestEnv::startPrivateDisplay(xserver);
-        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
-        env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("TAGLOOM_REGISTRY"), root + QStringLiteral("/registry"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
+        // No tip of the day to take the keys.
+        startDisplay(QStringLiteral("killed"), QStringLiteral("xdotool"), {QStringLiteral("version")},
+                     "\"ShowTipOfDay\"=dword:00000000\r\n");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         env.insert(QStringLiteral("XDG_STATE_HOME"), root + QStringLiteral("/state"));
         env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
-        QDir().mkpath(root + QStringLiteral("/runtime"));
         QDir().mkpath(root + QStringLiteral("/home"));
-        // Not the first run, and no tip of the day to take the keys.
-        TestEnv::writeFile(root + QStringLiteral("/registry/user.reg"),
-                           "Windows Registry Editor Version 5.00\r\n\r\n"
-                           "[HKEY_CURRENT_USER\\Software\\Vantreel\\Tagloom]\r\n"
-                           "\"Version\"=dword:0000057a\r\n\r\n"
-                           "[HKEY_CURRENT_USER\\Software\\Vantreel\\Tagloom\\Configuration]\r\n"
-                           "\"ShowTipOfDay\"=dword:00000000\r\n\r\n");
-    }
-    void TearDown() override
-    {
-        for (QProcess *p : std::as_const(started)) {
-            p->kill();
-            p->waitForFinished(5000);
-            delete p;
-        }
-        xserver.kill();
-        xserver.waitForFinished(5000);
     }
     QProcess *launch(const QStringList &args)
     {
-        auto *p = new QProcess;
-        p->setProcessEnvironment(env);
-        p->setStandardOutputFile(QProcess::nullDevice());
-        p->setStandardErrorFile(QProcess::nullDevice());
-        p->start(QStringLiteral(TAGLOOM_BIN), args);
-        p->waitForStarted(10000);
-        started.append(p);
-        return p;
+        return ProgramsOnOwnDisplay::launch(QStringLiteral(TAGLOOM_BIN), args, true);
     }
     // xdotool on our display; true when it found its window and did its work.
     bool xdotool(const QStringList &args)
@@ -316,11 +285,6 @@ protected:
                 return ReadJournalText(e).value_or(QString()).toUtf8();
         return "<no journal for " + name.toUtf8() + ">";
     }
-
-    QString root;
-    QProcess xserver;
-    QProcessEnvironment env;
-    QList<QProcess *> started;
 };
 
 TEST_F(KilledProgram, NextStartRestoresAllThreeTextsExactly)
