@@ -131,7 +131,7 @@ void TTLSourceEdit::styleShownLines()
         return;
     // About a millisecond of styling: a nearer gap the control closes itself.
     constexpr long nearGap = 16 * 1024;
-    const long through = styledThrough();
+    styledThrough(); // our mark before the control's moves
     const long endStyled = SendScintilla(B::SCI_GETENDSTYLED);
     const long firstShown = SendScintilla(B::SCI_GETFIRSTVISIBLELINE);
     const long firstLine = SendScintilla(B::SCI_DOCLINEFROMVISIBLE, firstShown);
@@ -143,7 +143,6 @@ void TTLSourceEdit::styleShownLines()
     const long to = lastLine + 1 >= SendScintilla(B::SCI_GETLINECOUNT)
         ? SendScintilla(B::SCI_GETLENGTH)
         : SendScintilla(B::SCI_POSITIONFROMLINE, lastLine + 1);
-    m_styledThrough = through;
     m_styledAhead = true;
     SendScintilla(B::SCI_COLOURISE, from, to);
 }
