@@ -1,7 +1,7 @@
 // A large page in an editor sheet of the main window: open until editable,
 // typing at the start, middle and end, jumping to the end right after opening,
-// and saving. Each measurement runs in its own process so that its peak memory
-// is its own.
+// saving and reloading. Each measurement runs in its own process so that its
+// peak memory is its own.
 //   QT_QPA_PLATFORM=offscreen bench_largepage [megabytes] [folder]
 //   bench_largepage --run <what> <file>      one measurement (what the above starts)
 //   bench_largepage --write <file> [megabytes]   only the page, for a profiler
@@ -202,6 +202,16 @@ int runOne(const QString &what, const QString &path)
         const qint64 saveMs = t.elapsed();
         std::printf("save: %s in %lld ms (%.0f ms CPU), %s\n", saved ? "ok" : "FAILED",
                     static_cast<long long>(saveMs), cpuMs() - cpu, qPrintable(memory()));
+    } else if (what == u"reload") {
+        // F5 over a typed change: the whole text comes from the file again.
+        sheet->editor().replace(0, 0, QStringLiteral(" "));
+        t.restart();
+        const double cpu = cpuMs();
+        ReloadActiveSheet(docs);
+        const qint64 reloadMs = t.elapsed();
+        std::printf("reload (F5): %s in %lld ms (%.0f ms CPU), %s\n",
+                    sheet->editor().length() > 0 && !sheet->Modified ? "ok" : "FAILED",
+                    static_cast<long long>(reloadMs), cpuMs() - cpu, qPrintable(memory()));
     }
     sheet->SetModified(false);
     return 0;
@@ -232,7 +242,7 @@ int main(int argc, char *argv[])
     const qint64 size = writeLargePage(path, megabytes);
     std::printf("page %.1f MB\n", size / 1048576.0);
     std::fflush(stdout);
-    for (const char *what : {"open", "jump", "type-start", "type-middle", "type-end", "journal", "save"}) {
+    for (const char *what : {"open", "jump", "type-start", "type-middle", "type-end", "journal", "save", "reload"}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(),

@@ -42,6 +42,18 @@ void EditorBuffer::loadPieces(const TextPieces &pieces, qsizetype sizeHint)
     loadText(text);
 }
 
+void EditorBuffer::appendPieces(const TextPieces &pieces, qsizetype)
+{
+    const int anchorAt = anchor();
+    const int caretAt = caret();
+    QString piece;
+    while (pieces(piece)) {
+        const int end = length();
+        replace(end, end, piece);
+    }
+    setSelection(anchorAt, caretAt);
+}
+
 QString EditorBuffer::selectedText() const
 {
     return text().mid(selectionStart(), selectionEnd() - selectionStart());

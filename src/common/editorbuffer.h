@@ -80,6 +80,9 @@ public:
     // The same for a text that comes in pieces, so that it need not exist as a
     // whole beside the editor's own copy; `sizeHint` is about its UTF-8 size.
     virtual void loadPieces(const TextPieces &pieces, qsizetype sizeHint);
+    // Appends a text that comes in pieces, undoable like typing, with room for
+    // it made up front; the selection stays where it is.
+    virtual void appendPieces(const TextPieces &pieces, qsizetype sizeHint);
 
     // The program's "index": 1-based, every line break counted as two characters,
     // whatever the document's line ends are.

@@ -3,6 +3,7 @@
 #include "authoring/entities.h"
 #include "authoring/insertmarkup.h"
 #include "common/config.h"
+#include "common/cp1252.h"
 #include "common/dialogs.h"
 #include "common/filecategory.h"
 #include "common/paths.h"
@@ -77,13 +78,6 @@ int indexOfOpenFile(const DocumentList &docs, const QString &name)
         if (SamePath(open[i], name))
             return i;
     return -1;
-}
-
-void applyFileState(TTLEditorSheet &sheet, const DocumentText &doc)
-{
-    sheet.Encoding = doc.encoding;
-    sheet.HasBom = doc.hasBom;
-    sheet.FinalLineBreak = doc.finalLineBreak;
 }
 
 void followInFileManager(const QString &last)
@@ -239,22 +233,57 @@ bool ReloadSheet(DocumentList &docs, int index)
     const QString name = sheet->FileName;
     readOnlyAfterAutoDisable(name);
 
-    std::optional<DocumentText> doc = ReadDocument(name);
-    if (!doc) {
+    DocumentReader reader;
+    if (!reader.open(name)) {
         error(loadErrorText(name));
         return false;
     }
-    if (AppConfig.HideSpecialChars)
-        doc->text = EntitiesToCharsOutsideScripts(doc->text);
 
+    // The file's text replaces the sheet's a piece at a time, as opening reads
+    // it, in one undo step: the user's unsaved text stays one Ctrl+Z away, and
+    // the file never sits in memory whole beside the editor's copy.
     EditorBuffer &editor = sheet->editor();
     const int caret = editor.caret();
+    const bool wasReadOnly = editor.isReadOnly();
+    const bool wasModified = sheet->Modified;
+    const LineEnd oldFormat = editor.lineEnd();
+    // Kept for a file that changes while it is read (a byte per character
+    // where the text is plain).
+    const QByteArray before = editor.utf8Copy();
+    const bool restoreEntities = AppConfig.HideSpecialChars;
+    EntitiesToCharsStream entities;
     editor.setReadOnly(false);
-    editor.setLineEnd(doc->format);
-    editor.setText(doc->text);
+    editor.beginUndoAction();
+    editor.replace(0, editor.length(), QString());
+    editor.setLineEnd(reader.format());
+    editor.appendPieces(
+        [&](QString &piece) {
+            bool last = false;
+            if (!reader.next(piece, &last))
+                return false;
+            if (restoreEntities)
+                piece = entities.convert(piece, last);
+            return true;
+        },
+        reader.fileSize());
+    editor.endUndoAction();
+
+    if (reader.failed()) {
+        // Part of the text or a mix of two versions: the sheet keeps its own.
+        editor.replace(0, editor.length(), QString());
+        editor.setLineEnd(oldFormat);
+        editor.replace(0, 0, Cp1252::decodeUtf8(before));
+        editor.setCaret(qMin(caret, editor.length()));
+        editor.setReadOnly(wasReadOnly);
+        sheet->SetModified(wasModified);
+        error(loadErrorText(name));
+        return false;
+    }
     editor.setCaret(qMin(caret, editor.length()));
     editor.setReadOnly(IsReadOnlyFile(name));
-    applyFileState(*sheet, *doc);
+    sheet->Encoding = reader.encoding();
+    sheet->HasBom = reader.hasBom();
+    sheet->FinalLineBreak = reader.finalLineBreak();
     sheet->SetModified(false);
     StampSheetFile(*sheet, name);
     return true;

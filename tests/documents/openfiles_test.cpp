@@ -319,6 +319,25 @@ TEST_F(OpenFilesTest, ReloadAndItsFailure)
     EXPECT_EQ(active().editor().text(), u"bleibt");
 }
 
+TEST_F(OpenFilesTest, ReloadOfAFileThatChangesWhileReadKeepsTheText)
+{
+    const QString path = file(QStringLiteral("c.html"), "alt\r\n");
+    OpenFile(docs, path);
+    active().editor().setText(QStringLiteral("ungespeichert\r\nzwei"));
+    active().editor().setCaret(5);
+    active().SetModified(true);
+    // Reads other than its size says, as a file that changes while it is read.
+    active().SetFileName(QStringLiteral("/proc/self/status"));
+    EXPECT_FALSE(ReloadSheet(docs, docs.ActiveIndex()));
+    EXPECT_EQ(dialogs.lastText(), u"Die Datei \"/proc/self/status\" kann nicht geladen werden. "
+                                  u"Entweder existiert sie nicht oder sie besitzen nicht die "
+                                  u"erforderlichen Rechte.");
+    EXPECT_EQ(active().editor().text(), u"ungespeichert\r\nzwei");
+    EXPECT_EQ(active().editor().lineEnd(), LineEnd::CrLf);
+    EXPECT_EQ(active().editor().caret(), 5);
+    EXPECT_TRUE(active().Modified);
+}
+
 TEST_F(OpenFilesTest, ChangedFileIsAskedAboutOnce)
 {
     const QString path = file(QStringLiteral("t.html"), "eins");

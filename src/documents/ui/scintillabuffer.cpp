@@ -192,9 +192,21 @@ void ScintillaBuffer::loadPieces(const TextPieces &pieces, qsizetype sizeHint)
     send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     // Appending with a length keeps NUL characters that SETTEXT would stop at.
     send(m_editor, QsciScintillaBase::SCI_CLEARALL);
+    appendPieces(pieces, sizeHint);
+    send(m_editor, QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    send(m_editor, QsciScintillaBase::SCI_SETSEL, 0, 0);
+    m_editor->setReadOnly(readOnly);
+}
+
+void ScintillaBuffer::appendPieces(const TextPieces &pieces, qsizetype sizeHint)
+{
+    if (isReadOnly())
+        return;
     // One allocation up front instead of the buffer growing step by step, with
     // room for typing: otherwise the first key copies the whole text.
-    send(m_editor, QsciScintillaBase::SCI_ALLOCATE, sizeHint + 1 + sizeHint / 64 + 65536);
+    const long length = send(m_editor, QsciScintillaBase::SCI_GETLENGTH);
+    send(m_editor, QsciScintillaBase::SCI_ALLOCATE, length + sizeHint + 1 + sizeHint / 64 + 65536);
     // Converted a slice at a time, so that the text never exists as a whole
     // in UTF-8 beside the control's copy.
     constexpr qsizetype kSlice = 1 << 20;
@@ -210,10 +222,6 @@ void ScintillaBuffer::loadPieces(const TextPieces &pieces, qsizetype sizeHint)
         }
         piece = QString();
     }
-    send(m_editor, QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    send(m_editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
-    send(m_editor, QsciScintillaBase::SCI_SETSEL, 0, 0);
-    m_editor->setReadOnly(readOnly);
 }
 
 void ScintillaBuffer::beginUndoAction()

@@ -28,6 +28,7 @@ public:
     void replace(int from, int to, const QString &text) override;
     void loadText(const QString &text) override;
     void loadPieces(const TextPieces &pieces, qsizetype sizeHint) override;
+    void appendPieces(const TextPieces &pieces, qsizetype sizeHint) override;
     void beginUndoAction() override;
     void endUndoAction() override;
     bool isReadOnly() const override;

@@ -2,6 +2,8 @@
 
 #include "app/ui/tfmain.h"
 #include "common/config.h"
+#include "documents/documentlist.h"
+#include "testenv.h"
 
 #include <QAction>
 #include <QApplication>
@@ -359,6 +361,28 @@ TEST(Paste, EveryRouteConvertsSpecialCharacters)
     w.setSelection(2, 2);
     w.pressKey(Qt::CTRL | Qt::Key_V);
     EXPECT_EQ(w.text(), QStringLiteral("x ") + raw);
+}
+
+// F5 takes the file's text again; Ctrl+Z brings back what was typed.
+TEST(Reload, F5ReadsTheFileAndCtrlZBringsTheTypedTextBack)
+{
+    const QString page = TestEnv::freshFolder(QStringLiteral("reload")) + QStringLiteral("/page.html");
+    TestEnv::writeFile(page, "<p>alt</p>\r\n");
+    AssembledWindow::Options options;
+    options.args = {page};
+    AssembledWindow w(options);
+    AppConfig.HideSpecialChars = true;
+    w.focusEditor();
+    w.type(QStringLiteral("neu "));
+    const QString typed = w.text();
+    ASSERT_EQ(typed, u"neu <p>alt</p>");
+    TestEnv::writeFile(page, "<p>Gr&uuml;&szlig;e</p>\n<p>&lt;b&gt;</p>\n");
+    w.pressKey(Qt::Key_F5);
+    EXPECT_EQ(w.text(), u"<p>Grüße</p>\n<p>&lt;b&gt;</p>");
+    EXPECT_FALSE(w.window().documents().ActiveSheet()->Modified);
+    w.pressKey(Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(w.text(), typed);
+    EXPECT_TRUE(w.window().documents().ActiveSheet()->Modified);
 }
 
 // A click on the palette leaves the keyboard in the editor, so typing goes on.

@@ -6,12 +6,15 @@
 #include "documents/documentlist.h"
 #include "documents/openfiles.h"
 #include "documents/savefiles.h"
+#include "documents/ui/ttleditorpage.h"
 #include "platform/registrystore.h"
 
 #include "scripteddialogs.h"
 #include "testenv.h"
 
 #include <QApplication>
+
+#include <Qsci/qsciscintilla.h>
 
 #include <gtest/gtest.h>
 
@@ -126,4 +129,36 @@ TEST_F(EditorRoundTrip, SecondByteOrderMarkIsKept)
     AppConfig.SaveReplaceSpecialChars = true;
     EXPECT_EQ(roundTrip(page, "entities.html"),
               QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF<p>&auml;</p>\n"));
+}
+
+// Reloading over typed text gives the file's text, encoding, line ends and
+// final break as opening does; the typed text stays one undo step away.
+TEST_F(EditorRoundTrip, ReloadTakesTheFileAndKeepsTheTypedTextUndoable)
+{
+    const QString file = TestEnv::freshFolder(QStringLiteral("reload")) + QStringLiteral("/p.html");
+    TestEnv::writeFile(file, "<p>alt</p>\r\n");
+    DocumentList &docs = window->documents();
+    OpenFile(docs, file);
+    TTLEditorSheet *sheet = docs.ActiveSheet();
+    ASSERT_EQ(sheet->FileName, file);
+    QsciScintilla *control = window->pageOf(sheet)->editor();
+    const QByteArray versions[] = {
+        QByteArray("<p>Gr\xFC\xDF" "e</p>\n<p>\x80</p>\n"),
+        QByteArray("\xEF\xBB\xBF<p>\xC3\xA4</p>\r<p>\xF0\x9F\x98\x80</p>"),
+        QByteArray(),
+        QByteArray("nul:\0:nul\r\n", 11),
+    };
+    for (const QByteArray &bytes : versions) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        sheet->editor().replace(0, 0, QStringLiteral("getippt "));
+        const QString typed = sheet->editor().text();
+        TestEnv::writeFile(file, bytes);
+        ASSERT_TRUE(ReloadSheet(docs, docs.ActiveIndex()));
+        EXPECT_FALSE(sheet->Modified);
+        sheet->SetModified(true);
+        ASSERT_TRUE(SaveSheet(docs, docs.ActiveIndex()));
+        EXPECT_EQ(TestEnv::readFile(file), bytes);
+        control->undo();
+        EXPECT_EQ(sheet->editor().text(), typed);
+    }
 }
